@@ -1,0 +1,169 @@
+#include "cli.h"
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "scenario.h"
+
+namespace emu {
+
+namespace {
+
+constexpr const char* usage =
+    "usage: retinue-host run SCENARIO [--trace FILE] [--events frame,native,key,tick,wait] "
+    "[--start-tick N] [--frame-ms N] [--screen WxH] [--show]";
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+template <typename T>
+T number(const std::string& option, std::string_view text) {
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        throw UsageError(option + ": '" + std::string(text) + "' is not a valid number");
+    return value;
+}
+
+std::uint32_t eventMask(const std::string& list) {
+    static constexpr std::pair<const char*, EventKind> kinds[] = {
+        {"frame", EventKind::frame}, {"native", EventKind::native}, {"key", EventKind::key},
+        {"tick", EventKind::tick},   {"wait", EventKind::wait},
+    };
+    std::uint32_t mask = eventBit(EventKind::fault);  // faults are always kept
+    std::string_view rest = list;
+    while (true) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view name = rest.substr(0, comma);
+        bool known = false;
+        for (const auto& [kindName, kind] : kinds) {
+            if (name == kindName) {
+                mask |= eventBit(kind);
+                known = true;
+            }
+        }
+        if (!known) throw UsageError("--events: unknown event kind '" + std::string(name) + "'");
+        if (comma == std::string_view::npos) break;
+        rest = rest.substr(comma + 1);
+    }
+    return mask;
+}
+
+struct RunArgs {
+    std::string scenario;
+    std::string trace;
+    bool show = false;
+    Options options;
+};
+
+RunArgs parseRunArgs(const std::vector<std::string>& args) {
+    RunArgs run;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw UsageError(a + ": missing value");
+            return args[++i];
+        };
+        if (a == "--trace") {
+            run.trace = value();
+        } else if (a == "--events") {
+            run.options.events = eventMask(value());
+        } else if (a == "--start-tick") {
+            run.options.startTick = number<std::uint32_t>(a, value());
+        } else if (a == "--frame-ms") {
+            run.options.frameMs = number<std::uint32_t>(a, value());
+            if (run.options.frameMs == 0)
+                throw UsageError("--frame-ms: a frame lasts at least 1 ms");
+        } else if (a == "--screen") {
+            const std::string& size = value();
+            const std::size_t x = size.find('x', 1);
+            if (x == std::string::npos)
+                throw UsageError("--screen: expected WxH, got '" + size + "'");
+            run.options.screenWidth = number<std::int32_t>(a, std::string_view(size).substr(0, x));
+            run.options.screenHeight =
+                number<std::int32_t>(a, std::string_view(size).substr(x + 1));
+        } else if (a == "--show") {
+            run.show = true;
+        } else if (!a.empty() && a[0] == '-') {
+            throw UsageError("unknown option '" + a + "'");
+        } else if (run.scenario.empty()) {
+            run.scenario = a;
+        } else {
+            throw UsageError("unexpected argument '" + a + "'");
+        }
+    }
+    if (run.scenario.empty()) throw UsageError(usage);
+    return run;
+}
+
+// Written beside the target and renamed over it, so a failed run leaves no partial file.
+bool writeFile(const std::string& path, const std::string& content) {
+    const std::string temporary = path + ".partial";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        if (!file || !file.write(content.data(), static_cast<std::streamsize>(content.size())))
+            return std::remove(temporary.c_str()), false;
+    }
+    return std::rename(temporary.c_str(), path.c_str()) == 0 ||
+           (std::remove(temporary.c_str()), false);
+}
+
+int run(const std::vector<std::string>& args, const Plugin& plugin, std::ostream& out,
+        std::ostream& err) {
+    const RunArgs runArgs = parseRunArgs(args);
+
+    std::ifstream file(runArgs.scenario, std::ios::binary);
+    if (!file) throw UsageError(runArgs.scenario + ": cannot be read");
+    std::stringstream text;
+    text << file.rdbuf();
+    Scenario scenario;
+    try {
+        scenario = parseScenario(text.str());
+    } catch (const ScenarioError& e) {
+        throw UsageError(runArgs.scenario + ":" + std::to_string(e.line) + ": " + e.what());
+    }
+
+    Host host(runArgs.options, plugin);
+    schedule(scenario, host);
+    std::string shown;
+    bool first = true;
+    while (host.elapsed() < scenario.endMs) {
+        const std::uint64_t frame = host.frame();
+        const std::uint32_t tick = host.tick();
+        host.runFrame();
+        if (!runArgs.show) continue;
+        std::string now = host.screen().describe();
+        if (now.empty()) now = "  (nothing drawn)\n";
+        if (first || now != shown) {
+            out << "frame " << frame << " tick " << tick << '\n' << now << '\n';
+            shown = std::move(now);
+            first = false;
+        }
+    }
+
+    if (!runArgs.trace.empty() && !writeFile(runArgs.trace, host.traceJson())) {
+        err << "retinue-host: " << runArgs.trace << ": cannot be written\n";
+        return 2;
+    }
+    for (const std::string& fault : host.faults())
+        err << "retinue-host: fault: " << fault << '\n';
+    return host.faults().empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int runCommand(const std::vector<std::string>& args, const Plugin& plugin, std::ostream& out,
+               std::ostream& err) {
+    try {
+        if (args.empty() || args[0] != "run") throw UsageError(usage);
+        return run(args, plugin, out, err);
+    } catch (const UsageError& e) {
+        err << "retinue-host: " << e.what() << '\n';
+        return 2;
+    }
+}
+
+}  // namespace emu

@@ -1,0 +1,16 @@
+// The retinue-host command line, callable from tests.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "host.h"
+
+namespace emu {
+
+// Exit status: 0 done, 1 the plug-in misbehaved (a fault), 2 bad input (one line on `err`).
+int runCommand(const std::vector<std::string>& args, const Plugin& plugin, std::ostream& out,
+               std::ostream& err);
+
+}  // namespace emu

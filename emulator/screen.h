@@ -1,0 +1,70 @@
+// What the plug-in drew in one frame: texts and rectangles in call order.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace emu {
+
+struct Rgba {
+    std::int32_t r = 0, g = 0, b = 0, a = 0;
+    friend bool operator==(const Rgba&, const Rgba&) = default;
+};
+
+// The text settings in force when a text is drawn. The host game forgets them after every
+// draw or line count, so a setting that isn't repeated falls back to these defaults.
+struct TextStyle {
+    std::int32_t font = 0;
+    float scale = 1.0f;
+    Rgba colour{255, 255, 255, 255};
+    bool centre = false;
+    std::array<std::int32_t, 5> shadow{};  // as last set; all zero when never set
+    std::array<std::int32_t, 5> edge{};
+};
+
+struct TextDraw {
+    TextStyle style;
+    float x = 0, y = 0;  // screen fractions
+    std::string text;
+};
+
+struct RectDraw {
+    float x = 0, y = 0;  // centre, screen fractions
+    float width = 0, height = 0;
+    Rgba colour;
+};
+
+struct Draw {
+    enum class Kind : std::uint8_t { text, rect } kind;
+    TextDraw text;  // when kind is text
+    RectDraw rect;  // when kind is rect
+};
+
+// One menu line as a player sees it: a text and the rectangle drawn right after it.
+struct ScreenLine {
+    std::string text;
+    Rgba textColour;
+    Rgba rectColour;
+    std::int32_t font = 0;
+    float scale = 0;
+    float x = 0, y = 0;
+    bool active = false;  // black text on white
+    bool title = false;   // on the red title rectangle
+};
+
+struct Screen {
+    std::int32_t width = 1280;
+    std::int32_t height = 720;
+    std::vector<Draw> draws;  // in call order
+
+    // The lines of the frame in draw order: each text paired with the rectangle that follows it.
+    std::vector<ScreenLine> lines() const;
+    // The same lines from the top of the screen down, left to right.
+    std::vector<ScreenLine> linesByPosition() const;
+    // A plain-text picture of the frame: the title, then every line, the active one marked.
+    std::string describe() const;
+};
+
+}  // namespace emu

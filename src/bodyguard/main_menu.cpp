@@ -1,0 +1,44 @@
+#include "bodyguard/main_menu.h"
+
+#include <iterator>
+#include "menu/list_menu.h"
+
+#include "runtime/natives.h"
+#include "runtime/script_state.h"
+
+namespace {
+
+// The host deletes the ped and may write a new handle back through the field's address.
+void deleteBodyguard() {
+    natives::deletePed(&scriptState.currentBodyguard);
+}
+
+void dismissAll() {
+    natives::dismissGroup(scriptState.playerGroup);
+}
+
+// Drawn as stored: the main menu's lines are not padded.
+constexpr const char* captions[] = {
+    "SPAWN", "WEAPONS", "APPEARANCE", "FORMATION", "MISC", "DELETE", "DISMISS ALL",
+};
+
+constexpr void (*actions[])() = {
+    runSpawnMenu,       runWeaponsMenu,  runAppearanceMenu, runFormationMenu,
+    runMiscOptionsMenu, deleteBodyguard, dismissAll,
+};
+
+static_assert(std::size(captions) == std::size(actions));
+
+void select(const ListMenu& /*menu*/, std::int32_t line) {
+    actions[line]();
+}
+
+constexpr ListMenu mainMenu{
+    "TOLVERANDISKEM", nullptr, captions, std::size(captions), &scriptState.mainMenuIndex, select,
+};
+
+}  // namespace
+
+void runMainMenu() {
+    runListMenu(mainMenu);
+}

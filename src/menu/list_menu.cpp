@@ -1,0 +1,83 @@
+#include "menu/list_menu.h"
+
+#include <cstddef>
+#include <memory_resource>
+
+#include "menu/menu_line.h"
+#include "runtime/natives.h"
+#include "runtime/script.h"
+#include "runtime/script_host.h"
+
+namespace {
+
+constexpr DWORD periodAfterEntryMs = 150;
+constexpr DWORD periodAfterMoveMs = 150;
+constexpr DWORD periodAfterSelectMs = 200;
+constexpr DWORD periodIdleMs = 0;
+
+OwnedString lineText(const ListMenu& menu, std::int32_t i, std::pmr::memory_resource* memory) {
+    if (menu.items == nullptr) return OwnedString(menu.bareCaptions[i], memory);
+    const MenuItem& item = menu.items[i];
+    return menuLineText(OwnedString(item.caption, memory), item.state);
+}
+
+// Title, then every line but the active one from the top, then the active line over its
+// neighbours.
+void drawListMenu(const ListMenu& menu) {
+    // enough for the longest menu's texts; the arena falls back to the heap, never fails
+    std::byte buffer[1024];
+    std::pmr::monotonic_buffer_resource arena(buffer, sizeof buffer);
+
+    drawMenuLine(OwnedString(menu.title, &arena), 250, 15, 18, 0, 5, false, true, true);
+    const std::int32_t active = *menu.line;
+    for (std::int32_t i = 0; i < menu.count; ++i) {
+        if (i == active) continue;
+        drawMenuLine(lineText(menu, i, &arena), 250, 9, static_cast<float>(36 * i + 60), 0, 9,
+                     false, false, true);
+    }
+    drawMenuLine(lineText(menu, active, &arena), 251, 11, static_cast<float>(36 * active + 56), 0,
+                 7, true, false, true);
+}
+
+}  // namespace
+
+void playNavSound() {
+    natives::playFrontendSound(-1, "NAV_UP_DOWN", "HUD_FRONTEND_DEFAULT_SOUNDSET", 0);
+}
+
+void runListMenu(const ListMenu& menu) {
+    std::int32_t& line = *menu.line;
+    DWORD period = periodAfterEntryMs;
+    for (;;) {
+        const DWORD phaseStart = GetTickCount();
+        do {
+            drawListMenu(menu);
+            scriptWait(0);
+        } while (GetTickCount() - phaseStart < period);
+
+        // every key is read before anything is decided; End only under the hot-key guard
+        const bool select = keyDown(VK_NUMPAD5);
+        const bool leave = keyDown(VK_NUMPAD0) || menuHotKey() || keyDown(VK_BACK);
+        const bool up = keyDown(VK_NUMPAD8);
+        const bool down = keyDown(VK_NUMPAD2);
+
+        if (select) {
+            playNavSound();
+            menu.select(menu, line);
+            period = periodAfterSelectMs;
+        } else if (leave) {
+            playNavSound();
+            return;
+        } else if (up) {
+            playNavSound();
+            line = line == 0 ? menu.count - 1 : line - 1;
+            period = periodAfterMoveMs;
+        } else if (down) {
+            playNavSound();
+            line = line == menu.count - 1 ? 0 : line + 1;
+            period = periodAfterMoveMs;
+        } else {
+            period = periodIdleMs;
+        }
+    }
+}

@@ -1,0 +1,29 @@
+// The one list-menu loop that every menu but the spawn grid runs, and the menu sound.
+#pragma once
+
+#include <cstdint>
+
+struct MenuItem {
+    const char* caption;
+    const bool* state;    // when set, the line shows " [ON]" or " [OFF]"; null in every table
+    const bool* updated;  // unused; null in every table
+};
+
+// What makes one list menu: a title, its lines, where it remembers its active line, and what
+// selecting a line does. Exactly one of `items` and `bareCaptions` is set; bare captions are
+// drawn as stored, item captions through menuLineText.
+struct ListMenu {
+    const char* title;
+    const MenuItem* items;
+    const char* const* bareCaptions;
+    std::int32_t count;  // 2..11 lines, also the wrap bound
+    std::int32_t* line;  // remembered active line, a field of scriptState
+    void (*select)(const ListMenu& menu, std::int32_t line);  // after the select sound
+};
+
+// Runs `menu` until the player leaves it: draws it every frame, reads the keys at the pace of
+// the redraw periods, moves, selects and leaves.
+void runListMenu(const ListMenu& menu);
+
+// The one menu sound, for every select, move and leave.
+void playNavSound();

@@ -1,0 +1,3 @@
+#include "runtime/script_state.h"
+
+ScriptState scriptState{};

@@ -1,0 +1,168 @@
+// retinue-host run: scenarios, options, errors and the trace it writes.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "cli.h"
+#include "linked_plugin.h"
+#include "play.h"
+#include "scenario.h"
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+namespace {
+
+const std::string tour = std::string(RETINUE_SOURCE_DIR) + "/scenarios/tour.keys";
+
+class Cli : public ::testing::Test {
+  protected:
+    fs::path dir =
+        fs::temp_directory_path() /
+        ("retinue-cli-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::ostringstream out, err;
+
+    void SetUp() override { fs::create_directories(dir); }
+    void TearDown() override { fs::remove_all(dir); }
+
+    int run(std::vector<std::string> args) {
+        args.insert(args.begin(), "run");
+        return emu::runCommand(args, emu::linkedPlugin(), out, err);
+    }
+
+    std::string write(const std::string& name, const std::string& text) {
+        const fs::path p = dir / name;
+        std::ofstream(p) << text;
+        return p.string();
+    }
+
+    static std::string read(const fs::path& p) {
+        std::ifstream file(p, std::ios::binary);
+        std::stringstream s;
+        s << file.rdbuf();
+        return s.str();
+    }
+};
+
+TEST_F(Cli, TheSameScenarioGivesTheSameTraceByteForByte) {
+    const std::string a = (dir / "a.jsonl").string(), b = (dir / "b.jsonl").string();
+    ASSERT_EQ(run({tour, "--trace", a}), 0) << err.str();
+    ASSERT_EQ(run({tour, "--trace", b}), 0) << err.str();
+    const std::string first = read(a);
+    EXPECT_GT(first.size(), 100000u);
+    EXPECT_EQ(first, read(b));
+    EXPECT_THAT(first, ::testing::Not(HasSubstr("unknown")));
+}
+
+TEST_F(Cli, TraceLinesHaveTheirFixedShape) {
+    const std::string scenario = write("s.keys", "at 0 tap END\nend 40\n");
+    const std::string trace = (dir / "t.jsonl").string();
+    ASSERT_EQ(run({scenario, "--trace", trace, "--start-tick", "5000", "--frame-ms", "20"}), 0);
+    const std::string text = read(trace);
+    EXPECT_THAT(text, HasSubstr("{\"ev\":\"frame\",\"frame\":0,\"tick\":5000}\n"
+                                "{\"ev\":\"tick\",\"frame\":0,\"tick\":5000}\n"
+                                "{\"ev\":\"key\",\"frame\":0,\"vk\":\"END\",\"down\":true}\n"));
+    EXPECT_THAT(text, HasSubstr("{\"ev\":\"native\",\"frame\":0,\"tick\":5000,"
+                                "\"hash\":\"0x888D57E407E63624\",\"name\":\"screen_size\","
+                                "\"args\":[{\"out\":0,\"after\":1280},{\"out\":0,\"after\":720}],"
+                                "\"result\":null}\n"));
+    EXPECT_THAT(text, HasSubstr("\"name\":\"text_scale\",\"args\":[0,0.5],\"result\":null}"));
+    EXPECT_THAT(text, HasSubstr("\"name\":\"text_add_string\",\"args\":[\"TOLVERANDISKEM\"]"));
+    EXPECT_THAT(text, HasSubstr("\"name\":\"line_count\",\"args\":[0.00390625,"));
+    EXPECT_THAT(text, HasSubstr("{\"ev\":\"wait\",\"frame\":0,\"ms\":0}\n"
+                                "{\"ev\":\"frame\",\"frame\":1,\"tick\":5020}\n"));
+}
+
+TEST_F(Cli, EventsOptionKeepsOnlyTheKindsNamed) {
+    const std::string trace = (dir / "t.jsonl").string();
+    ASSERT_EQ(
+        run({write("s.keys", "at 0 tap END\nend 100\n"), "--trace", trace, "--events", "wait,key"}),
+        0);
+    std::istringstream lines(read(trace));
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line)) {
+        ++count;
+        EXPECT_TRUE(line.starts_with("{\"ev\":\"wait\"") || line.starts_with("{\"ev\":\"key\""))
+            << line;
+    }
+    EXPECT_GT(count, 0);
+}
+
+TEST_F(Cli, ShowPrintsEachNewScreenWithTheActiveLineMarked) {
+    ASSERT_EQ(run({write("s.keys", "at 0 tap END\nat 300 tap NUMPAD2\nend 600\n"), "--show"}), 0);
+    EXPECT_THAT(out.str(), HasSubstr("frame 0 tick 12345678\n"
+                                     "# TOLVERANDISKEM\n> SPAWN\n  WEAPONS\n"));
+    EXPECT_THAT(out.str(), HasSubstr("  SPAWN\n> WEAPONS\n"));
+}
+
+struct BadInput {
+    const char* name;
+    std::string scenario;  // written to bad.keys; empty for a missing file
+    std::vector<std::string> options;
+    const char* message;
+};
+
+class BadInputs : public Cli, public ::testing::WithParamInterface<BadInput> {};
+
+TEST_P(BadInputs, GetOneLineNamingTheFaultExitStatus2AndNoTrace) {
+    const std::string scenario = GetParam().scenario.empty()
+                                     ? (dir / "missing.keys").string()
+                                     : write("bad.keys", GetParam().scenario);
+    std::vector<std::string> args = {scenario, "--trace", (dir / "t.jsonl").string()};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+
+    EXPECT_EQ(run(args), 2);
+    const std::string message = err.str();
+    EXPECT_THAT(message, HasSubstr(GetParam().message));
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    EXPECT_TRUE(fs::is_empty(dir) || !fs::exists(dir / "t.jsonl"));
+    EXPECT_FALSE(fs::exists(dir / "t.jsonl.partial"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadInputs,
+    ::testing::Values(
+        BadInput{"UnknownKey", "at 10 tap FOO\nend 100\n", {}, "bad.keys:1: unknown key 'FOO'"},
+        BadInput{"BadTime", "# fine\nat soon tap END\nend 100\n", {}, "bad.keys:2: 'soon'"},
+        BadInput{"UnknownVerb", "at 10 press END\nend 100\n", {}, "bad.keys:1: expected"},
+        BadInput{"UnknownInstruction", "end 100\nwait 5\n", {}, "bad.keys:2: unknown instruction"},
+        BadInput{"NoEnd", "at 10 tap END\n", {}, "no 'end MS' line"},
+        BadInput{"TwoEnds", "end 10\nend 20\n", {}, "bad.keys:2: a second end line"},
+        BadInput{"TimeTooLarge", "at 99999999999 tap END\nend 10\n", {}, "bad.keys:1:"},
+        BadInput{"MissingFile", "", {}, "missing.keys: cannot be read"},
+        BadInput{"UnknownOption", "end 10\n", {"--fast"}, "unknown option '--fast'"},
+        BadInput{"ZeroFrame", "end 10\n", {"--frame-ms", "0"}, "--frame-ms"},
+        BadInput{"BadNumber", "end 10\n", {"--start-tick", "12x"}, "--start-tick: '12x'"},
+        BadInput{"BadScreen", "end 10\n", {"--screen", "1280"}, "--screen: expected WxH"},
+        BadInput{"BadEvent", "end 10\n", {"--events", "frame,pixels"}, "unknown event kind"},
+        BadInput{"MissingValue", "end 10\n", {"--trace"}, "--trace: missing value"}),
+    CaseName());
+
+TEST(Scenario, KeysTakeNamesAndHexCodes) {
+    EXPECT_EQ(emu::parseKey("END"), 0x23);
+    EXPECT_EQ(emu::parseKey("BACK"), 0x08);
+    EXPECT_EQ(emu::parseKey("NUMPAD0"), 0x60);
+    EXPECT_EQ(emu::parseKey("NUMPAD9"), 0x69);
+    EXPECT_EQ(emu::parseKey("0x23"), 0x23);
+    EXPECT_EQ(emu::parseKey("0x0"), -1);
+    EXPECT_EQ(emu::parseKey("0x100"), -1);
+    EXPECT_EQ(emu::parseKey("NUMPAD10"), -1);
+    EXPECT_EQ(emu::parseKey("end"), -1);
+}
+
+TEST(Scenario, TapHoldsForItsTimeOr50Ms) {
+    const emu::Scenario s =
+        emu::parseScenario("at 10 tap END   # comment\nat 20 tap BACK 300\nend 9\n");
+    ASSERT_EQ(s.keys.size(), 4u);
+    EXPECT_EQ(s.keys[1].ms, 60u);
+    EXPECT_FALSE(s.keys[1].down);
+    EXPECT_EQ(s.keys[3].ms, 320u);
+    EXPECT_EQ(s.endMs, 9u);
+}
+
+}  // namespace

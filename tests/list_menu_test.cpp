@@ -1,0 +1,240 @@
+// The list-menu loop, driven through the main menu: pacing, keys, wrap, sounds and drawing.
+#include "play.h"
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+namespace {
+
+std::vector<std::uint64_t> gaps(const std::vector<std::uint64_t>& frames) {
+    std::vector<std::uint64_t> out;
+    for (std::size_t i = 1; i < frames.size(); ++i)
+        out.push_back(frames[i] - frames[i - 1]);
+    return out;
+}
+
+// ---- pacing
+
+struct PaceCase {
+    const char* name;
+    std::int32_t held;        // held from the moment the menu opens; 0 for none
+    std::uint64_t gapFrames;  // between key readings, 16 ms frames
+};
+
+class Pace : public Play, public ::testing::WithParamInterface<PaceCase> {};
+
+// A new menu reads nothing for 150 ms (10 frames); then a move waits 150 ms, a selection 200 ms
+// (13 frames), and a reading with no key down is followed by one on the very next frame.
+TEST_P(Pace, KeyReadingsComeAtThePeriodOfTheLastAction) {
+    host().at(0).tap(VK_END);
+    if (GetParam().held != 0) host().at(0).down(GetParam().held);
+    host().runUntil(1000);
+    const std::vector<std::uint64_t> frames = readings(VK_NUMPAD5);
+    ASSERT_GE(frames.size(), 4u);
+    EXPECT_EQ(frames[0], 10u);
+    const std::vector<std::uint64_t> g = gaps(frames);
+    EXPECT_THAT(std::vector(g.begin(), g.begin() + 3), ::testing::Each(GetParam().gapFrames));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Pace,
+                         ::testing::Values(PaceCase{"NoKey", 0, 1},
+                                           PaceCase{"MoveDown", VK_NUMPAD2, 10},
+                                           PaceCase{"MoveUp", VK_NUMPAD8, 10},
+                                           PaceCase{"Select", VK_NUMPAD5, 13}),
+                         CaseName());
+
+// ---- keys down together
+
+struct ChordCase {
+    const char* name;
+    std::vector<std::int32_t> keys;
+    bool stays;              // the menu is still open afterwards
+    std::int32_t line;       // the active line afterwards
+    std::size_t dismissals;  // DISMISS ALL selected
+};
+
+class Chord : public Play, public ::testing::WithParamInterface<ChordCase> {};
+
+// From "DISMISS ALL" (line 6), the keys go down together for one reading.
+TEST_P(Chord, TheFirstRuleThatAppliesWins) {
+    openMainMenu(0);
+    press(VK_NUMPAD8, 200);  // wraps to line 6
+    ASSERT_EQ(scriptState.mainMenuIndex, 6);
+    const std::size_t soundsBefore = calls("frontend_sound").size();
+
+    for (const std::int32_t vk : GetParam().keys)
+        host().at(700).tap(vk, 60);
+    host().runUntil(1100);
+
+    EXPECT_EQ(!shown().empty(), GetParam().stays);
+    EXPECT_EQ(scriptState.mainMenuIndex, GetParam().line);
+    EXPECT_EQ(calls("group_dismiss").size(), GetParam().dismissals);
+    EXPECT_EQ(calls("frontend_sound").size(), soundsBefore + 1);  // one action, one sound
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Chord,
+    ::testing::Values(ChordCase{"SelectBeatsLeave", {VK_NUMPAD5, VK_NUMPAD0}, true, 6, 1},
+                      ChordCase{"SelectBeatsMove", {VK_NUMPAD5, VK_NUMPAD2}, true, 6, 1},
+                      ChordCase{"LeaveBeatsMove", {VK_NUMPAD0, VK_NUMPAD8}, false, 6, 0},
+                      ChordCase{"BackspaceLeaves", {VK_BACK, VK_NUMPAD2}, false, 6, 0},
+                      ChordCase{"UpBeatsDown", {VK_NUMPAD8, VK_NUMPAD2}, true, 5, 0},
+                      ChordCase{"DownWrapsToTheTop", {VK_NUMPAD2}, true, 0, 0}),
+    CaseName());
+
+TEST_F(Play, SelectAndLeaveTogetherSelectAndTheLeaveWaitsForTheNextReading) {
+    openMainMenu(0);
+    press(VK_NUMPAD8, 200);  // DISMISS ALL
+    host().at(700).down(VK_NUMPAD5).down(VK_NUMPAD0);
+    host().at(800).up(VK_NUMPAD5);
+    host().runUntil(1200);
+
+    const auto dismissals = calls("group_dismiss");
+    ASSERT_EQ(dismissals.size(), 1u);
+    EXPECT_TRUE(shown().empty()) << "NUMPAD0 still down at the next reading leaves";
+    const auto sounds = calls("frontend_sound");
+    EXPECT_EQ(sounds.back()->frame - dismissals[0]->frame, 13u) << "200 ms after the selection";
+}
+
+TEST_F(Play, EndLeavesOnlyAfterTheGuardWhileNumpad0LeavesAtOnce) {
+    openMainMenu(0);
+    host().at(300).tap(VK_END, 300);  // within the first second: ignored
+    host().runUntil(800);
+    EXPECT_FALSE(shown().empty());
+    EXPECT_TRUE(readings(VK_END).size() == 1) << "End must not be read inside the guard";
+    press(VK_NUMPAD0, 800);
+    EXPECT_TRUE(shown().empty());
+}
+
+// ---- sounds
+
+TEST_F(Play, EachSelectMoveAndLeavePlaysTheOneSoundOnce) {
+    openMainMenu(0);
+    press(VK_NUMPAD2, 200);   // move
+    press(VK_NUMPAD8, 600);   // move
+    press(VK_NUMPAD8, 1000);  // move, wraps
+    press(VK_NUMPAD5, 1400);  // select DISMISS ALL
+    press(VK_NUMPAD0, 1800);  // leave
+    host().runUntil(3000);
+
+    const auto sounds = calls("frontend_sound");
+    ASSERT_EQ(sounds.size(), 5u);
+    for (const emu::Event* s : sounds) {
+        EXPECT_EQ(s->argInt(0), -1);
+        EXPECT_EQ(s->args[0].slot, 0x00000000FFFFFFFFu) << "-1 goes zero-extended";
+        EXPECT_EQ(s->args[1].text, "NAV_UP_DOWN");
+        EXPECT_EQ(s->args[2].text, "HUD_FRONTEND_DEFAULT_SOUNDSET");
+        EXPECT_EQ(s->argInt(3), 0);
+    }
+    // the select sound comes before the action
+    const auto dismiss = calls("group_dismiss");
+    ASSERT_EQ(dismiss.size(), 1u);
+    EXPECT_LT(sounds[3], dismiss[0]);
+}
+
+// ---- drawing
+
+TEST_F(Play, AFrameDrawsTheTitleThenTheLinesThenTheActiveLineLast) {
+    openMainMenu(0);
+    press(VK_NUMPAD2, 200);
+    press(VK_NUMPAD2, 600);  // line 2 active
+    const emu::Screen& screen = host().screen();
+    std::vector<std::string> order;
+    for (const emu::ScreenLine& line : screen.lines())
+        order.push_back(line.text);
+    EXPECT_THAT(order, ElementsAre("TOLVERANDISKEM", "SPAWN", "WEAPONS", "FORMATION", "MISC",
+                                   "DELETE", "DISMISS ALL", "APPEARANCE"));
+    EXPECT_THAT(shown(), ElementsAre("TOLVERANDISKEM", "SPAWN", "WEAPONS", ">APPEARANCE",
+                                     "FORMATION", "MISC", "DELETE", "DISMISS ALL"));
+}
+
+TEST_F(Play, EveryLineIsTwentyOneNativeCallsInOrder) {
+    openMainMenu(0);
+    const std::vector<std::string> names = callNames(3, 4);
+    const std::vector<std::string> line = {
+        "screen_size", "text_font",        "text_scale",      "text_colour",     "text_centre",
+        "text_shadow", "text_edge",        "text_begin",      "text_add_string", "text_draw",
+        "text_font",   "text_scale",       "text_colour",     "text_centre",     "text_shadow",
+        "text_edge",   "line_count_begin", "text_add_string", "line_count",      "char_height",
+        "draw_rect"};
+    ASSERT_EQ(names.size(), 8 * line.size());
+    for (std::size_t i = 0; i < 8; ++i)
+        EXPECT_THAT(std::vector(names.begin() + static_cast<std::ptrdiff_t>(i * 21),
+                                names.begin() + static_cast<std::ptrdiff_t>(i * 21 + 21)),
+                    ElementsAreArray(line))
+            << "line " << i;
+}
+
+struct StyleCase {
+    const char* name;
+    std::size_t line;  // in draw order
+    emu::Rgba text, rect;
+    float scale;
+    std::int32_t font;
+};
+
+class Style : public Play, public ::testing::WithParamInterface<StyleCase> {};
+
+TEST_P(Style, LinesAreDrawnInTheirColoursScalesAndFonts) {
+    openMainMenu(0);
+    const emu::ScreenLine line = host().screen().lines().at(GetParam().line);
+    EXPECT_EQ(line.textColour, GetParam().text);
+    EXPECT_EQ(line.rectColour, GetParam().rect);
+    EXPECT_EQ(line.scale, GetParam().scale);
+    EXPECT_EQ(line.font, GetParam().font);
+}
+
+constexpr emu::Rgba white{255, 255, 255, 255}, black{0, 0, 0, 255}, red{255, 51, 51, 255};
+
+INSTANTIATE_TEST_SUITE_P(Table, Style,
+                         ::testing::Values(StyleCase{"Title", 0, white, red, 0.5f, 1},
+                                           StyleCase{"Ordinary", 1, white, black, 0.35f, 0},
+                                           StyleCase{"Active", 7, black, white, 0.4f, 0}),
+                         CaseName());
+
+// The title line is 250 x 15 at top 18, left 0, text offset 5.
+TEST_F(Play, LineGeometryOnA1280By720Screen) {
+    openMainMenu(0);
+    const std::vector<const emu::Event*> frame = [&] {
+        std::vector<const emu::Event*> out;
+        for (const emu::Event* e : host().natives())
+            if (e->frame == 3) out.push_back(e);
+        return out;
+    }();
+    ASSERT_GE(frame.size(), 21u);
+    const emu::Event& text = *frame[9];
+    const emu::Event& lines = *frame[18];
+    const emu::Event& charHeight = *frame[19];
+    const emu::Event& rect = *frame[20];
+    ASSERT_STREQ(text.name(), "text_draw");
+    ASSERT_STREQ(rect.name(), "draw_rect");
+
+    const double w = 250.0 / 1280, h = 15.0 / 720, top = 18.0 / 720;
+    EXPECT_FLOAT_EQ(text.argFloat(0), 5.0 / 1280);
+    EXPECT_FLOAT_EQ(text.argFloat(1), top + 0.00278 + h - 0.005);
+    EXPECT_FLOAT_EQ(charHeight.argFloat(0), 0.5f);  // the title's scale
+    EXPECT_EQ(charHeight.argInt(1), 0);             // font 0, though the title is drawn in 1
+    const double n = lines.resultInt();
+    const double c = std::bit_cast<float>(static_cast<std::uint32_t>(charHeight.result[0]));
+    const double r = n * c + 2 * h + 0.005;
+    EXPECT_FLOAT_EQ(rect.argFloat(0), 125.0 / 1280);
+    EXPECT_FLOAT_EQ(rect.argFloat(1), top + 0.00278 + r / 2);
+    EXPECT_FLOAT_EQ(rect.argFloat(2), w);
+    EXPECT_FLOAT_EQ(rect.argFloat(3), r);
+    EXPECT_EQ(rect.argInt(7), 255);
+}
+
+TEST_F(Play, ItemLinesSitAt36PixelSteps) {
+    options.screenHeight = 1000;  // tops in pixels read straight off the fractions
+    openMainMenu(0);
+    std::vector<float> tops;
+    for (const emu::Event* e : calls("draw_rect"))
+        if (e->frame == 3) tops.push_back(e->argFloat(1) - e->argFloat(3) / 2 - 0.00278f);
+    ASSERT_EQ(tops.size(), 8u);
+    // title at 18; lines 1..6 at 36 i + 60; the active line 0 last, at 56
+    const float expected[] = {18, 96, 132, 168, 204, 240, 276, 56};
+    for (std::size_t i = 0; i < 8; ++i)
+        EXPECT_NEAR(tops[i] * 1000, expected[i], 1e-3) << i;
+}
+
+}  // namespace

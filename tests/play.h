@@ -1,0 +1,101 @@
+// A fixture that loads the plug-in into a fresh emulated host and plays it as a player would.
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host.h"
+#include "linked_plugin.h"
+#include "runtime/platform.h"
+#include "runtime/script_state.h"
+
+// Names a table-driven case after its `name` field, so a failing case can be rerun alone.
+struct CaseName {
+    template <typename Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& param) const {
+        return param.param.name;
+    }
+};
+
+class Play : public ::testing::Test {
+  protected:
+    // Options are read when the host starts; change them first.
+    emu::Options options;
+
+    emu::Host& host() {
+        if (!host_) host_ = std::make_unique<emu::Host>(options, emu::linkedPlugin());
+        return *host_;
+    }
+
+    // Any fault of the plug-in (an unknown native among them) fails the test.
+    void TearDown() override {
+        if (host_) {
+            EXPECT_THAT(host_->faults(), ::testing::IsEmpty());
+        }
+    }
+
+    // ---- reading the trace
+
+    // The frames at which `vk` was read, in order.
+    std::vector<std::uint64_t> readings(std::int32_t vk) {
+        std::vector<std::uint64_t> out;
+        for (const emu::Event& e : host().events())
+            if (e.kind == emu::EventKind::key && e.vk == vk) out.push_back(e.frame);
+        return out;
+    }
+
+    // The native calls named `name`, in order.
+    std::vector<const emu::Event*> calls(const std::string& name) {
+        std::vector<const emu::Event*> out;
+        for (const emu::Event* e : host().natives())
+            if (std::string(e->name()) == name) out.push_back(e);
+        return out;
+    }
+
+    // The names of the native calls made in frame range [from, to).
+    std::vector<std::string> callNames(std::uint64_t from, std::uint64_t to) {
+        std::vector<std::string> out;
+        for (const emu::Event* e : host().natives())
+            if (e->frame >= from && e->frame < to) out.emplace_back(e->name());
+        return out;
+    }
+
+    // The first frame, from `from` on, at which `name` was called; UINT64_MAX when none.
+    std::uint64_t firstCall(const std::string& name, std::uint64_t from = 0) {
+        for (const emu::Event* e : host().natives())
+            if (e->frame >= from && name == e->name()) return e->frame;
+        return UINT64_MAX;
+    }
+
+    // The texts of the last frame's lines from the top down; the active one starts with '>'.
+    std::vector<std::string> shown() {
+        std::vector<std::string> out;
+        for (const emu::ScreenLine& line : host().screen().linesByPosition()) {
+            std::string text = line.text;
+            while (!text.empty() && text.back() == ' ')
+                text.pop_back();
+            out.push_back((line.active ? ">" : "") + text);
+        }
+        return out;
+    }
+
+    // Runs until the main menu is on screen, pressing End at `ms`.
+    void openMainMenu(std::uint32_t ms = 0) {
+        host().at(ms).tap(VK_END);
+        host().runUntil(ms + 100);
+        ASSERT_FALSE(shown().empty()) << "the main menu did not open";
+    }
+
+    // Taps `vk` at `ms` and runs to 400 ms later, so the menus have read it and settled.
+    void press(std::int32_t vk, std::uint32_t ms) {
+        host().at(ms).tap(vk);
+        host().runUntil(ms + 400);
+    }
+
+  private:
+    std::unique_ptr<emu::Host> host_;
+};
