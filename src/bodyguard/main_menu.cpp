@@ -1,8 +1,8 @@
 #include "bodyguard/main_menu.h"
 
 #include <iterator>
-#include "menu/list_menu.h"
 
+#include "menu/list_menu.h"
 #include "runtime/natives.h"
 #include "runtime/script_state.h"
 
@@ -29,12 +29,9 @@ constexpr void (*actions[])() = {
 
 static_assert(std::size(captions) == std::size(actions));
 
-void select(const ListMenu& /*menu*/, std::int32_t line) {
-    actions[line]();
-}
-
 constexpr ListMenu mainMenu{
-    "TOLVERANDISKEM", nullptr, captions, std::size(captions), &scriptState.mainMenuIndex, select,
+    "TOLVERANDISKEM",       nullptr, captions, std::size(captions), &scriptState.mainMenuIndex,
+    runLineAction<actions>,
 };
 
 }  // namespace

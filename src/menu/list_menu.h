@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+#include "runtime/platform.h"
+#include "runtime/script_host.h"
+
 struct MenuItem {
     const char* caption;
     const bool* state;    // when set, the line shows " [ON]" or " [OFF]"; null in every table
@@ -27,3 +30,20 @@ void runListMenu(const ListMenu& menu);
 
 // The one menu sound, for every select, move and leave.
 void playNavSound();
+
+// The select action of a menu whose line i does one thing, actions[i], and nothing more.
+template <auto& actions>
+void runLineAction(const ListMenu& /*menu*/, std::int32_t line) {
+    actions[line]();
+}
+
+// One redraw phase: a frame drawn and yielded, again until `period` ms have passed since the
+// phase began. At least one frame is drawn, so a period of 0 draws exactly one.
+template <typename Draw>
+void redrawFor(DWORD period, Draw draw) {
+    const DWORD phaseStart = GetTickCount();
+    do {
+        draw();
+        scriptWait(0);
+    } while (GetTickCount() - phaseStart < period);
+}
