@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <memory>
 #include <set>
 #include <string>
@@ -110,7 +109,7 @@ class Play : public ::testing::Test {
 
     // Opens the main menu at the cursor, then in each menu moves down to the next of `lines` and
     // selects it: {1, 3} is WEAPONS, then PISTOLS. Each menu is taken to stand on its line 0.
-    void enter(std::initializer_list<int> lines) {
+    void enter(const std::vector<int>& lines) {
         openMainMenu(cursor);
         cursor += 200;
         for (const int line : lines) {
