@@ -37,13 +37,15 @@ const char* stateName(Model::State s) {
     }
 }
 
-// A list whose entries each start a line: `[`, then `first` `,`-separated, then `]`.
+// A JSON array of `range`, each entry written by `append`; with `lines`, each on a line of its
+// own.
 template <typename Range, typename Append>
-void appendList(std::string& out, const Range& range, Append append) {
+void appendList(std::string& out, const Range& range, Append append, bool lines = true) {
     out += '[';
     bool first = true;
     for (const auto& entry : range) {
-        out += first ? "\n" : ",\n";
+        if (!first) out += ',';
+        if (lines) out += '\n';
         first = false;
         append(entry);
     }
@@ -85,13 +87,10 @@ std::string World::toJson() const {
         appendInt(out, entry.first);
         out += ",\"formation\":";
         appendInt(out, entry.second.formation);
-        out += ",\"members\":[";
-        const std::vector<std::int32_t> members = groupMembers(entry.first);
-        for (std::size_t i = 0; i < members.size(); ++i) {
-            if (i > 0) out += ',';
-            appendInt(out, members[i]);
-        }
-        out += "]}";
+        out += ",\"members\":";
+        appendList(
+            out, groupMembers(entry.first), [&](std::int32_t m) { appendInt(out, m); }, false);
+        out += '}';
     });
 
     out += ",\n\"peds\":";
@@ -129,18 +128,20 @@ std::string World::toJson() const {
         appendInt(out, p.variation);
         out += ",\"props\":";
         appendInt(out, p.props);
-        out += ",\"weapons\":[";
-        for (std::size_t i = 0; i < p.weapons.size(); ++i) {
-            if (i > 0) out += ',';
-            out += "{\"hash\":";
-            appendHash(out, p.weapons[i].hash);
-            out += ",\"ammo\":";
-            appendInt(out, p.weapons[i].ammo);
-            out += ",\"equipped\":";
-            appendBool(out, p.weapons[i].equipped);
-            out += '}';
-        }
-        out += "]}";
+        out += ",\"weapons\":";
+        appendList(
+            out, p.weapons,
+            [&](const Weapon& w) {
+                out += "{\"hash\":";
+                appendHash(out, w.hash);
+                out += ",\"ammo\":";
+                appendInt(out, w.ammo);
+                out += ",\"equipped\":";
+                appendBool(out, w.equipped);
+                out += '}';
+            },
+            false);
+        out += '}';
     });
 
     out += ",\n\"blips\":";

@@ -15,12 +15,6 @@ std::vector<std::uint64_t> gaps(const std::vector<std::uint64_t>& frames) {
 
 // ---- pacing
 
-struct PaceCase {
-    const char* name;
-    std::int32_t held;        // held from the moment the menu opens; 0 for none
-    std::uint64_t gapFrames;  // between key readings, 16 ms frames
-};
-
 class Pace : public Play, public ::testing::WithParamInterface<PaceCase> {};
 
 // A new menu reads nothing for 150 ms (10 frames); then a move waits 150 ms, a selection 200 ms

@@ -22,6 +22,13 @@ struct CaseName {
     }
 };
 
+// A key held from the moment a menu opens, and the frames between the menu's key readings.
+struct PaceCase {
+    const char* name;
+    std::int32_t held;        // 0 for none
+    std::uint64_t gapFrames;  // 16 ms frames
+};
+
 class Play : public ::testing::Test {
   protected:
     // Options are read when the host starts; change them first.

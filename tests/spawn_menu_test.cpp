@@ -78,12 +78,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- pace
 
-struct PaceCase {
-    const char* name;
-    std::int32_t held;        // from the moment the spawn menu opens; 0 for none
-    std::uint64_t gapFrames;  // between key readings, 16 ms frames
-};
-
 class SpawnPace : public Play, public ::testing::WithParamInterface<PaceCase> {};
 
 // A sideways move waits 100 ms (7 frames), a page turn 200 ms (13), no key one frame.

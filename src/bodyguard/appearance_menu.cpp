@@ -1,6 +1,4 @@
 // The current bodyguard's look: its component variation and its props (hat, glasses).
-#include <iterator>
-
 #include "bodyguard/main_menu.h"
 #include "menu/list_menu.h"
 #include "runtime/natives.h"
@@ -35,12 +33,8 @@ constexpr MenuItem items[] = {
 
 constexpr void (*actions[])() = {defaultVariation, randomProps, randomVariation, removeProps};
 
-static_assert(std::size(items) == std::size(actions));
-
-constexpr ListMenu appearanceMenu{
-    "BODYGUARD APPEARANCE", items, nullptr, std::size(items), &scriptState.appearanceMenuIndex,
-    runLineAction<actions>,
-};
+constexpr ListMenu appearanceMenu =
+    actionMenu<items, actions>("BODYGUARD APPEARANCE", &scriptState.appearanceMenuIndex);
 
 }  // namespace
 

@@ -1,7 +1,5 @@
 #include "bodyguard/main_menu.h"
 
-#include <iterator>
-
 #include "menu/list_menu.h"
 #include "runtime/natives.h"
 #include "runtime/script_state.h"
@@ -27,12 +25,8 @@ constexpr void (*actions[])() = {
     runMiscOptionsMenu, deleteBodyguard, dismissAll,
 };
 
-static_assert(std::size(captions) == std::size(actions));
-
-constexpr ListMenu mainMenu{
-    "TOLVERANDISKEM",       nullptr, captions, std::size(captions), &scriptState.mainMenuIndex,
-    runLineAction<actions>,
-};
+constexpr ListMenu mainMenu =
+    actionMenu<captions, actions>("TOLVERANDISKEM", &scriptState.mainMenuIndex);
 
 }  // namespace
 

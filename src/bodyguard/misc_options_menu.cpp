@@ -1,6 +1,4 @@
 // Invincibility of the current bodyguard, and the map blip that marks it.
-#include <iterator>
-
 #include "bodyguard/main_menu.h"
 #include "menu/list_menu.h"
 #include "runtime/natives.h"
@@ -37,12 +35,8 @@ constexpr MenuItem items[] = {
 
 constexpr void (*actions[])() = {setInvincible, setVulnerable, addBlip, removeBlip};
 
-static_assert(std::size(items) == std::size(actions));
-
-constexpr ListMenu miscOptionsMenu{
-    "MISC OPTIONS",         items, nullptr, std::size(items), &scriptState.miscOptionsMenuIndex,
-    runLineAction<actions>,
-};
+constexpr ListMenu miscOptionsMenu =
+    actionMenu<items, actions>("MISC OPTIONS", &scriptState.miscOptionsMenuIndex);
 
 }  // namespace
 
