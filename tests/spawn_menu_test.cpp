@@ -100,6 +100,24 @@ INSTANTIATE_TEST_SUITE_P(Table, SpawnPace,
                                            PaceCase{"PageTurn", VK_NUMPAD2, 13}),
                          CaseName());
 
+// The key names one reading of the spawn menu asks for, in order: those of the last frame.
+std::vector<std::string> lastReading(const emu::Host& host) {
+    std::vector<std::string> out;
+    for (const emu::Event& e : host.events())
+        if (e.kind == emu::EventKind::key && e.frame + 1 == host.frame())
+            out.push_back(emu::keyName(e.vk));
+    return out;
+}
+
+TEST_F(Play, TheSpawnMenuReadsEndOnlyOnceTheGuardHasPassed) {
+    enter({0});  // the main menu opened at 0
+    EXPECT_THAT(lastReading(host()), ElementsAre("NUMPAD5", "NUMPAD0", "BACK", "NUMPAD8", "NUMPAD2",
+                                                 "NUMPAD6", "NUMPAD4"));
+    host().runUntil(1100);
+    EXPECT_THAT(lastReading(host()), ElementsAre("NUMPAD5", "NUMPAD0", "END", "BACK", "NUMPAD8",
+                                                 "NUMPAD2", "NUMPAD6", "NUMPAD4"));
+}
+
 // ---- pages with blank rows
 
 TEST_F(Play, Page52ShowsOnlyItsFirstSixCells) {
