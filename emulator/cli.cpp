@@ -12,8 +12,9 @@ namespace emu {
 namespace {
 
 constexpr const char* usage =
-    "usage: retinue-host run SCENARIO [--trace FILE] [--events frame,native,key,tick,wait] "
-    "[--start-tick N] [--frame-ms N] [--screen WxH] [--show]";
+    "usage: retinue-host run SCENARIO [--trace FILE] [--world FILE] "
+    "[--events frame,native,key,tick,wait] [--start-tick N] [--frame-ms N] [--screen WxH] "
+    "[--show]";
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -55,6 +56,7 @@ std::uint32_t eventMask(const std::string& list) {
 struct RunArgs {
     std::string scenario;
     std::string trace;
+    std::string world;
     bool show = false;
     Options options;
 };
@@ -69,6 +71,8 @@ RunArgs parseRunArgs(const std::vector<std::string>& args) {
         };
         if (a == "--trace") {
             run.trace = value();
+        } else if (a == "--world") {
+            run.world = value();
         } else if (a == "--events") {
             run.options.events = eventMask(value());
         } else if (a == "--start-tick") {
@@ -144,9 +148,15 @@ int run(const std::vector<std::string>& args, const Plugin& plugin, std::ostream
         }
     }
 
-    if (!runArgs.trace.empty() && !writeFile(runArgs.trace, host.traceJson())) {
-        err << "retinue-host: " << runArgs.trace << ": cannot be written\n";
-        return 2;
+    const std::pair<const std::string&, std::string (Host::*)() const> outputs[] = {
+        {runArgs.trace, &Host::traceJson},
+        {runArgs.world, &Host::worldJson},
+    };
+    for (const auto& [path, content] : outputs) {
+        if (!path.empty() && !writeFile(path, (host.*content)())) {
+            err << "retinue-host: " << path << ": cannot be written\n";
+            return 2;
+        }
     }
     for (const std::string& fault : host.faults())
         err << "retinue-host: fault: " << fault << '\n';

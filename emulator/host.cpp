@@ -208,7 +208,16 @@ std::uint64_t* Host::nativeCall() {
     }
     for (std::size_t n = 0; n < expected; ++n) {
         const char kind = info->args[n];
-        if (kind != 's' && kind != 'o') continue;
+        if (kind != 's' && kind != 'o') {
+            // a 32-bit value fills the low half of its slot, a bool is 0 or 1
+            const bool fits = kind == 'b' ? slots_[n] <= 1 : (slots_[n] >> 32) == 0;
+            if (!fits) {
+                fault(hex(callHash_) + " (" + info->name + "): argument " + std::to_string(n) +
+                      (kind == 'b' ? " is not a bool" : " has bits in its high half"));
+                return result_.data();
+            }
+            continue;
+        }
         if (slots_[n] == 0) {
             fault(hex(callHash_) + " (" + info->name + "): argument " + std::to_string(n) +
                   " is a null pointer");
@@ -263,6 +272,10 @@ std::vector<const Event*> Host::natives() const {
     for (const Event& e : events_)
         if (e.kind == EventKind::native) out.push_back(&e);
     return out;
+}
+
+std::string Host::worldJson() const {
+    return world_.toJson();
 }
 
 std::string Host::traceJson() const {

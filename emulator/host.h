@@ -130,6 +130,7 @@ class Host {
     const std::vector<Event>& events() const { return events_; }
     std::vector<const Event*> natives() const;  // the native calls, in order
     std::string traceJson() const;              // JSON Lines
+    std::string worldJson() const;              // one JSON document
     const std::vector<std::string>& faults() const { return faults_; }
     int registrations() const { return registrations_; }  // scriptRegister calls
     bool keyHeld(std::int32_t vk) const { return keys_[vk & 0xff].down; }

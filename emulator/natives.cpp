@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 
 #include "host.h"
@@ -99,7 +100,86 @@ void drawRect(Host& host, const Call& call) {
 
 void frontendSound(Host& /*host*/, const Call& /*call*/) {}
 
-// ---- peds and groups
+// ---- the player and the ped models
+
+void hashKeyOf(Host& /*host*/, const Call& call) {
+    call.returns(hashKey(call.s(0)));
+}
+
+void playerPed(Host& host, const Call& call) {
+    call.returns(host.world().player.ped);
+}
+
+// The offset turns with the entity: at heading 90 its +y points along the world's -x.
+void offsetPosition(Host& host, const Call& call) {
+    Vec3 at;
+    float heading = 0;
+    if (!host.world().placement(call.i(0), at, heading)) return;
+    constexpr double degree = 3.14159265358979323846 / 180.0;
+    const double c = std::cos(heading * degree), s = std::sin(heading * degree);
+    const double x = call.f(1), y = call.f(2), z = call.f(3);
+    call.returns(static_cast<float>(at.x + x * c - y * s), static_cast<float>(at.y + x * s + y * c),
+                 static_cast<float>(at.z + z));
+}
+
+void playerIndex(Host& host, const Call& call) {
+    call.returns(host.world().player.index);
+}
+
+// Any other player has no group here.
+void playerGroup(Host& host, const Call& call) {
+    if (call.i(0) == host.world().player.index) call.returns(host.world().playerGroup);
+}
+
+void modelExists(Host& host, const Call& call) {
+    call.returns(std::int32_t{host.world().model(call.u(0)) != nullptr});
+}
+
+void modelIsValid(Host& host, const Call& call) {
+    const Model* m = host.world().model(call.u(0));
+    call.returns(std::int32_t{m != nullptr && m->valid});
+}
+
+void modelRequest(Host& host, const Call& call) {
+    Model* m = host.world().model(call.u(0));
+    if (m == nullptr || !m->valid || m->state != Model::State::idle) return;
+    m->state = Model::State::loading;
+    m->readyFrame = host.frame() + host.world().modelLoadFrames;
+}
+
+void modelLoaded(Host& host, const Call& call) {
+    Model* m = host.world().model(call.u(0));
+    if (m == nullptr) return;
+    if (m->state == Model::State::loading && !m->neverLoads && host.frame() >= m->readyFrame)
+        m->state = Model::State::loaded;
+    call.returns(std::int32_t{m->state == Model::State::loaded});
+}
+
+// The peds made of the model stay; only a new ped would need it loaded again.
+void modelRelease(Host& host, const Call& call) {
+    if (Model* m = host.world().model(call.u(0))) m->state = Model::State::idle;
+}
+
+// ---- peds
+
+Ped* pedOf(Host& host, std::int32_t handle) {
+    const auto at = host.world().peds.find(handle);
+    return at != host.world().peds.end() ? &at->second : nullptr;
+}
+
+// A model that hasn't loaded makes no ped, and the handle is 0.
+void pedCreate(Host& host, const Call& call) {
+    World& world = host.world();
+    const Model* m = world.model(call.u(1));
+    if (m == nullptr || m->state != Model::State::loaded) return;
+    const std::int32_t handle = world.nextHandle++;
+    Ped& p = world.peds[handle];
+    p.type = call.i(0);
+    p.model = call.u(1);
+    p.position = Vec3{call.f(2), call.f(3), call.f(4)};
+    p.heading = call.f(5);
+    call.returns(handle);
+}
 
 // Deleting writes 0 back through the address; a handle the world doesn't know is left alone.
 void pedDelete(Host& host, const Call& call) {
@@ -107,11 +187,101 @@ void pedDelete(Host& host, const Call& call) {
     if (host.world().peds.erase(*handle) != 0) *handle = 0;
 }
 
+void pedRelationship(Host& host, const Call& call) {
+    if (Ped* p = pedOf(host, call.i(0))) p->relationship = call.u(1);
+}
+
+void pedNeverLeavesGroup(Host& host, const Call& call) {
+    if (Ped* p = pedOf(host, call.i(0))) p->neverLeavesGroup = call.i(1) != 0;
+}
+
+void pedSetupFloatInt(Host& host, const Call& call) {
+    if (Ped* p = pedOf(host, call.i(0))) {
+        p->setupFloat = call.f(1);
+        p->setupFloatInt = call.i(2);
+    }
+}
+
+void pedSetupInt(Host& host, const Call& call) {
+    if (Ped* p = pedOf(host, call.i(0))) p->setupInt = call.i(1);
+}
+
+void entityInvincible(Host& host, const Call& call) {
+    if (Ped* p = pedOf(host, call.i(0))) p->invincible = call.b(1);
+}
+
+// ---- weapons
+
+void weaponsRemoveAll(Host& host, const Call& call) {
+    if (Ped* p = pedOf(host, call.i(0))) p->weapons.clear();
+}
+
+void weaponGive(Host& host, const Call& call) {
+    Ped* p = pedOf(host, call.i(0));
+    if (p == nullptr) return;
+    const auto held = std::find_if(p->weapons.begin(), p->weapons.end(),
+                                   [&](const Weapon& w) { return w.hash == call.u(1); });
+    Weapon& w = held != p->weapons.end() ? *held : p->weapons.emplace_back(Weapon{call.u(1)});
+    w.ammo += call.i(2);
+    w.equipped = w.equipped || call.b(3);
+}
+
+// ---- appearance: a random look is the next roll of the world, so runs repeat exactly
+
+void pedDefaultVariation(Host& host, const Call& call) {
+    if (Ped* p = pedOf(host, call.i(0))) p->variation = 0;
+}
+
+void pedRandomVariation(Host& host, const Call& call) {
+    if (Ped* p = pedOf(host, call.i(0))) p->variation = ++host.world().rolls;
+}
+
+void pedClearProps(Host& host, const Call& call) {
+    if (Ped* p = pedOf(host, call.i(0))) p->props = 0;
+}
+
+void pedRandomProps(Host& host, const Call& call) {
+    if (Ped* p = pedOf(host, call.i(0))) p->props = ++host.world().rolls;
+}
+
+// ---- groups
+
+void groupAddMember(Host& host, const Call& call) {
+    Ped* p = pedOf(host, call.i(0));
+    if (p != nullptr && host.world().groups.count(call.i(1)) != 0) p->group = call.i(1);
+}
+
+void groupFormation(Host& host, const Call& call) {
+    const auto at = host.world().groups.find(call.i(0));
+    if (at != host.world().groups.end()) at->second.formation = call.i(1);
+}
+
 void groupDismiss(Host& host, const Call& call) {
     const std::int32_t group = call.i(0);
     if (group == 0) return;
     for (auto& [handle, ped] : host.world().peds)
         if (ped.group == group) ped.group = 0;
+}
+
+// ---- blips
+
+void blipAddForEntity(Host& host, const Call& call) {
+    if (pedOf(host, call.i(0)) == nullptr) return;
+    World& world = host.world();
+    const std::int32_t handle = world.nextHandle++;
+    world.blips[handle] = MapBlip{call.i(0), 0};
+    call.returns(handle);
+}
+
+void blipSetting(Host& host, const Call& call) {
+    const auto at = host.world().blips.find(call.i(0));
+    if (at != host.world().blips.end()) at->second.setting = call.i(1);
+}
+
+// Like deleting a ped: 0 is written back only for a blip the world knows.
+void blipRemove(Host& host, const Call& call) {
+    std::int32_t* handle = call.out(0);
+    if (host.world().blips.erase(*handle) != 0) *handle = 0;
 }
 
 constexpr auto table = [] {
@@ -131,8 +301,35 @@ constexpr auto table = [] {
         NativeInfo{0xDB88A37483346780, "char_height", "fi", 'f', charHeight},
         NativeInfo{0x3A618A217E5154F0, "draw_rect", "ffffiiii", 'n', drawRect},
         NativeInfo{0x67C540AA08E4A6F5, "frontend_sound", "issi", 'n', frontendSound},
+        NativeInfo{0xD24D37CC275948CC, "hash_key", "s", 'u', hashKeyOf},
+        NativeInfo{0xD80958FC74E988A6, "player_ped", "", 'i', playerPed},
+        NativeInfo{0x1899F328B0E12848, "entity_offset_position", "ifff", 'v', offsetPosition},
+        NativeInfo{0x4F8644AF03D0E0D6, "player_index", "", 'i', playerIndex},
+        NativeInfo{0x0D127585F77030AF, "player_group", "i", 'i', playerGroup},
+        NativeInfo{0x35B9E0803292B641, "model_exists", "u", 'i', modelExists},
+        NativeInfo{0xC0296A2EDF545E92, "model_is_valid", "u", 'i', modelIsValid},
+        NativeInfo{0x963D27A58DF860AC, "model_request", "u", 'n', modelRequest},
+        NativeInfo{0x98A4EB5D89A0C952, "model_loaded", "u", 'i', modelLoaded},
+        NativeInfo{0xE532F5D78798DAAB, "model_release", "u", 'n', modelRelease},
+        NativeInfo{0xD49F9B0955C367DE, "ped_create", "iuffffii", 'i', pedCreate},
         NativeInfo{0x9614299DCB53E54B, "ped_delete", "o", 'n', pedDelete},
+        NativeInfo{0xC80A74AC829DDD92, "ped_relationship_group", "iu", 'n', pedRelationship},
+        NativeInfo{0x3DBFC55D5C9BB447, "ped_never_leaves_group", "ii", 'n', pedNeverLeavesGroup},
+        NativeInfo{0x7BF835BB9E2698C8, "ped_setup_float_int", "ifi", 'n', pedSetupFloatInt},
+        NativeInfo{0x971D38760FBC02EF, "ped_setup_int", "ii", 'n', pedSetupInt},
+        NativeInfo{0x3882114BDE571AD4, "entity_invincible", "ib", 'n', entityInvincible},
+        NativeInfo{0xF25DF915FA38C5F3, "weapons_remove_all", "ib", 'n', weaponsRemoveAll},
+        NativeInfo{0xB282DC6EBD803C75, "weapon_give", "iuib", 'n', weaponGive},
+        NativeInfo{0x45EEE61580806D63, "ped_default_variation", "i", 'n', pedDefaultVariation},
+        NativeInfo{0xC8A9481A01E63C28, "ped_random_variation", "ii", 'n', pedRandomVariation},
+        NativeInfo{0xCD8A7537A9B52F06, "ped_clear_props", "i", 'n', pedClearProps},
+        NativeInfo{0xC44AA05345C992C6, "ped_random_props", "i", 'n', pedRandomProps},
+        NativeInfo{0x9F3480FE65DB31B5, "group_add_member", "ii", 'n', groupAddMember},
+        NativeInfo{0xCE2F5FC3AF7E8C1E, "group_formation", "ii", 'n', groupFormation},
         NativeInfo{0x8EB2F69076AF7053, "group_dismiss", "i", 'n', groupDismiss},
+        NativeInfo{0x5CDE92C702A8FCE7, "blip_add_for_entity", "i", 'i', blipAddForEntity},
+        NativeInfo{0x6F6F290102C02AB4, "blip_setting", "ii", 'n', blipSetting},
+        NativeInfo{0x86A652570E5F25DD, "blip_remove", "o", 'n', blipRemove},
     };
     std::sort(natives.begin(), natives.end(),
               [](const NativeInfo& a, const NativeInfo& b) { return a.hash < b.hash; });

@@ -22,6 +22,7 @@ struct Call {
     }
     std::uint32_t u(std::size_t n) const { return static_cast<std::uint32_t>(slots[n]); }
     float f(std::size_t n) const { return std::bit_cast<float>(u(n)); }
+    bool b(std::size_t n) const { return slots[n] != 0; }
     const char* s(std::size_t n) const { return reinterpret_cast<const char*>(slots[n]); }
     std::int32_t* out(std::size_t n) const { return reinterpret_cast<std::int32_t*>(slots[n]); }
 
@@ -37,8 +38,8 @@ struct Call {
 
 using Handler = void (*)(Host& host, const Call& call);
 
-// Argument kinds, one letter a slot: i int32, u uint32 (hashes), f float, s text,
-// o address of an int32 the native may write. Result kinds: n not used (traced as null),
+// Argument kinds, one letter a slot: i int32, u uint32 (hashes), f float, b bool (0 or 1),
+// s text, o address of an int32 the native may write. Result kinds: n not used (traced as null),
 // i, u, f, v (three floats in slots 0, 8 and 16).
 struct NativeInfo {
     std::uint64_t hash;

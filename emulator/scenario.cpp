@@ -1,6 +1,7 @@
 #include "scenario.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "host.h"
 
@@ -38,6 +39,21 @@ std::int32_t key(int line, std::string_view text) {
     const std::int32_t vk = parseKey(text);
     if (vk < 0) throw ScenarioError(line, "unknown key '" + std::string(text) + "'");
     return vk;
+}
+
+float decimal(int line, std::string_view text) {
+    float value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        !std::isfinite(value))
+        throw ScenarioError(line, "'" + std::string(text) + "' is not a number");
+    return value;
+}
+
+std::string modelName(int line, std::string_view text) {
+    for (const char* known : knownModelNames())
+        if (text == known) return std::string(text);
+    throw ScenarioError(line, "unknown model '" + std::string(text) + "'");
 }
 
 void expectWords(int line, const std::vector<std::string_view>& w, std::size_t least,
@@ -93,6 +109,28 @@ Scenario parseScenario(std::string_view text) {
             } else {
                 throw ScenarioError(line, "expected 'at MS down|up|tap KEY [HOLD_MS]'");
             }
+        } else if (w[0] == "model-missing") {
+            expectWords(line, w, 2, 2, "model-missing NAME");
+            scenario.world.missingModels.push_back(modelName(line, w[1]));
+        } else if (w[0] == "model-invalid") {
+            expectWords(line, w, 2, 2, "model-invalid NAME");
+            scenario.world.invalidModels.push_back(modelName(line, w[1]));
+        } else if (w[0] == "model-load-never") {
+            expectWords(line, w, 2, 2, "model-load-never NAME");
+            scenario.world.neverLoadingModels.push_back(modelName(line, w[1]));
+        } else if (w[0] == "model-load-frames") {
+            expectWords(line, w, 2, 2, "model-load-frames N");
+            std::uint32_t frames = 0;
+            if (!parseNumber(w[1], frames))
+                throw ScenarioError(line, "'" + std::string(w[1]) + "' is not a frame count");
+            scenario.world.modelLoadFrames = frames;
+        } else if (w[0] == "player-position") {
+            expectWords(line, w, 4, 4, "player-position X Y Z");
+            scenario.world.playerPosition =
+                Vec3{decimal(line, w[1]), decimal(line, w[2]), decimal(line, w[3])};
+        } else if (w[0] == "player-heading") {
+            expectWords(line, w, 2, 2, "player-heading DEG");
+            scenario.world.playerHeading = decimal(line, w[1]);
         } else {
             throw ScenarioError(line, "unknown instruction '" + std::string(w[0]) + "'");
         }
@@ -102,6 +140,18 @@ Scenario parseScenario(std::string_view text) {
 }
 
 void schedule(const Scenario& scenario, Host& host) {
+    World& world = host.world();
+    const WorldLines& lines = scenario.world;
+    for (const std::string& name : lines.missingModels)
+        world.models.erase(hashKey(name));
+    for (const std::string& name : lines.invalidModels)
+        if (Model* m = world.model(name)) m->valid = false;
+    for (const std::string& name : lines.neverLoadingModels)
+        if (Model* m = world.model(name)) m->neverLoads = true;
+    if (lines.modelLoadFrames) world.modelLoadFrames = *lines.modelLoadFrames;
+    if (lines.playerPosition) world.player.position = *lines.playerPosition;
+    if (lines.playerHeading) world.player.heading = *lines.playerHeading;
+
     for (const KeyChange& k : scenario.keys)
         host.keyAt(k.ms, k.vk, k.down);
 }

@@ -6,13 +6,27 @@
 //
 // Times are virtual milliseconds since the host started. KEY is END, BACK, NUMPAD0..NUMPAD9
 // or a hex code such as 0x23.
+//
+// World lines set up the host game before the first frame, in any order:
+//
+//   model-missing NAME      the game doesn't know the model: the first model check fails
+//   model-invalid NAME      the game knows it, but the second model check fails
+//   model-load-never NAME   once requested, the model never loads
+//   model-load-frames N     a requested model loads N frames after the request (2 by default)
+//   player-position X Y Z   where the player's ped stands
+//   player-heading DEG      where it faces, counter-clockwise from +y
+//
+// NAME is one of the models the emulated game knows (model_names.inc).
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "world.h"
 
 namespace emu {
 
@@ -24,9 +38,20 @@ struct KeyChange {
     bool down;
 };
 
+// The world lines of a scenario; what they don't set stays as a new world has it.
+struct WorldLines {
+    std::vector<std::string> missingModels;
+    std::vector<std::string> invalidModels;
+    std::vector<std::string> neverLoadingModels;
+    std::optional<std::uint32_t> modelLoadFrames;
+    std::optional<Vec3> playerPosition;
+    std::optional<float> playerHeading;
+};
+
 struct Scenario {
     std::vector<KeyChange> keys;  // in file order
     std::uint32_t endMs = 0;
+    WorldLines world;
 };
 
 struct ScenarioError : std::runtime_error {
@@ -40,7 +65,7 @@ Scenario parseScenario(std::string_view text);
 // Parses a key name or code; -1 when it is neither.
 std::int32_t parseKey(std::string_view name);
 
-// Schedules the scenario's keys on `host`.
+// Sets up the world of `host` by the world lines and schedules the keys on it.
 void schedule(const Scenario& scenario, Host& host);
 
 }  // namespace emu

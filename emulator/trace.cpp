@@ -7,50 +7,16 @@
 #include <cstring>
 
 #include "host.h"
+#include "json.h"
 
 namespace emu {
 
 namespace {
 
-void appendInt(std::string& out, long long v) {
-    char buffer[24];
-    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
-}
-
-void appendUnsigned(std::string& out, unsigned long long v) {
-    char buffer[24];
-    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
-}
-
-// Shortest round-trip form; JSON has no non-finite numbers, so those become strings.
-void appendFloat(std::string& out, float v) {
-    if (std::isnan(v)) {
-        out += "\"nan\"";
-    } else if (std::isinf(v)) {
-        out += v > 0 ? "\"inf\"" : "\"-inf\"";
-    } else {
-        char buffer[32];
-        out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
-    }
-}
-
-void appendString(std::string& out, const std::string& s) {
-    out += '"';
-    for (const char c : s) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20 || u >= 0x7f) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\u%04x", u);
-            out += buffer;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
+using json::appendFloat;
+using json::appendInt;
+using json::appendString;
+using json::appendUnsigned;
 
 std::int32_t low32(std::uint64_t slot) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(slot));
@@ -70,6 +36,13 @@ void appendArg(std::string& out, char kind, const Arg& arg) {
             break;
         case 'f':
             appendFloat(out, lowFloat(arg.slot));
+            break;
+        case 'b':
+            // anything but 0 or 1 is a fault of the caller, and shown as it came
+            if (arg.slot <= 1)
+                out += arg.slot == 1 ? "true" : "false";
+            else
+                appendUnsigned(out, arg.slot);
             break;
         case 's':
             appendString(out, arg.text);

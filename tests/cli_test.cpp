@@ -58,6 +58,23 @@ TEST_F(Cli, TheSameScenarioGivesTheSameTraceByteForByte) {
     EXPECT_THAT(first, ::testing::Not(HasSubstr("unknown")));
 }
 
+TEST_F(Cli, WorldIsWrittenAtTheEndAndTheSameEveryRun) {
+    const std::string a = (dir / "a.json").string(), b = (dir / "b.json").string();
+    const std::string scenario = write("s.keys",
+                                       "player-position 1 2 3\n"
+                                       "at 0 tap END\nat 200 tap NUMPAD5\nat 400 tap NUMPAD5\n"
+                                       "end 1000\n");
+    ASSERT_EQ(run({scenario, "--world", a}), 0) << err.str();
+    ASSERT_EQ(run({scenario, "--world", b}), 0) << err.str();
+    const std::string world = read(a);
+    EXPECT_EQ(world, read(b));
+    EXPECT_THAT(world, HasSubstr("\"position\":[1,2,3]"));
+    EXPECT_THAT(world, HasSubstr("{\"id\":1,\"formation\":0,\"members\":[256]}"));
+    EXPECT_THAT(world, HasSubstr("{\"handle\":256,\"model\":\"player_zero\",\"type\":26,"
+                                 "\"position\":[1,7,3]"));
+    EXPECT_FALSE(fs::exists(a + ".partial"));
+}
+
 TEST_F(Cli, TraceLinesHaveTheirFixedShape) {
     const std::string scenario = write("s.keys", "at 0 tap END\nend 40\n");
     const std::string trace = (dir / "t.jsonl").string();
@@ -140,7 +157,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"BadNumber", "end 10\n", {"--start-tick", "12x"}, "--start-tick: '12x'"},
         BadInput{"BadScreen", "end 10\n", {"--screen", "1280"}, "--screen: expected WxH"},
         BadInput{"BadEvent", "end 10\n", {"--events", "frame,pixels"}, "unknown event kind"},
-        BadInput{"MissingValue", "end 10\n", {"--trace"}, "--trace: missing value"}),
+        BadInput{"MissingValue", "end 10\n", {"--trace"}, "--trace: missing value"},
+        BadInput{"UnknownModel",
+                 "end 10\nmodel-missing a_c_unicorn\n",
+                 {},
+                 "bad.keys:2: unknown model 'a_c_unicorn'"},
+        BadInput{"ModelNameMissing",
+                 "model-load-never\nend 10\n",
+                 {},
+                 "bad.keys:1: expected 'model-load-never NAME'"},
+        BadInput{"BadFrameCount",
+                 "model-load-frames -1\nend 10\n",
+                 {},
+                 "bad.keys:1: '-1' is not a frame count"},
+        BadInput{"ShortPosition",
+                 "player-position 1 2\nend 10\n",
+                 {},
+                 "bad.keys:1: expected 'player-position X Y Z'"},
+        BadInput{"BadHeading",
+                 "player-heading north\nend 10\n",
+                 {},
+                 "bad.keys:1: 'north' is not a number"},
+        BadInput{"InfinitePosition", "player-position 1 inf 2\nend 10\n", {}, "bad.keys:1: 'inf'"},
+        BadInput{"WorldMissingValue", "end 10\n", {"--world"}, "--world: missing value"}),
     CaseName());
 
 TEST(Scenario, KeysTakeNamesAndHexCodes) {

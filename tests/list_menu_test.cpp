@@ -15,23 +15,20 @@ std::vector<std::uint64_t> gaps(const std::vector<std::uint64_t>& frames) {
 
 // ---- pacing
 
-struct PaceCase {
-    const char* name;
-    std::int32_t held;        // held from the moment the menu opens; 0 for none
-    std::uint64_t gapFrames;  // between key readings, 16 ms frames
-};
-
 class Pace : public Play, public ::testing::WithParamInterface<PaceCase> {};
 
 // A new menu reads nothing for 150 ms (10 frames); then a move waits 150 ms, a selection 200 ms
-// (13 frames), and a reading with no key down is followed by one on the very next frame.
+// (13 frames), and a reading with no key down is followed by one on the very next frame. The
+// menu opens on DISMISS ALL, whose selection acts at once and opens no other menu.
 TEST_P(Pace, KeyReadingsComeAtThePeriodOfTheLastAction) {
-    host().at(0).tap(VK_END);
-    if (GetParam().held != 0) host().at(0).down(GetParam().held);
+    host().runFrame();  // the script starts, on line 0
+    scriptState.mainMenuIndex = 6;
+    host().at(16).tap(VK_END);
+    if (GetParam().held != 0) host().at(16).down(GetParam().held);
     host().runUntil(1000);
     const std::vector<std::uint64_t> frames = readings(VK_NUMPAD5);
     ASSERT_GE(frames.size(), 4u);
-    EXPECT_EQ(frames[0], 10u);
+    EXPECT_EQ(frames[0], 11u);
     const std::vector<std::uint64_t> g = gaps(frames);
     EXPECT_THAT(std::vector(g.begin(), g.begin() + 3), ::testing::Each(GetParam().gapFrames));
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,13 @@ struct CaseName {
     std::string operator()(const ::testing::TestParamInfo<Case>& param) const {
         return param.param.name;
     }
+};
+
+// A key held from the moment a menu opens, and the frames between the menu's key readings.
+struct PaceCase {
+    const char* name;
+    std::int32_t held;        // 0 for none
+    std::uint64_t gapFrames;  // 16 ms frames
 };
 
 class Play : public ::testing::Test {
@@ -94,6 +102,74 @@ class Play : public ::testing::Test {
     void press(std::int32_t vk, std::uint32_t ms) {
         host().at(ms).tap(vk);
         host().runUntil(ms + 400);
+    }
+
+    // ---- walking the menus, a key every 400 ms from the cursor
+
+    std::uint32_t cursor = 0;  // when the next key goes down
+
+    // Taps `vk` `times` times at the cursor, 400 ms apart, running on as each is read.
+    void step(std::int32_t vk, int times = 1) {
+        for (int i = 0; i < times; ++i, cursor += 400)
+            press(vk, cursor);
+    }
+
+    // Opens the main menu at the cursor, then in each menu moves down to the next of `lines` and
+    // selects it: {1, 3} is WEAPONS, then PISTOLS. Each menu is taken to stand on its line 0.
+    void enter(const std::vector<int>& lines) {
+        openMainMenu(cursor);
+        cursor += 200;
+        for (const int line : lines) {
+            step(VK_NUMPAD2, line);
+            step(VK_NUMPAD5);
+        }
+    }
+
+    // In the open menu, whose remembered line is `field`, moves to `line` and selects it.
+    void choose(const std::int32_t& field, int line) {
+        while (field < line)
+            step(VK_NUMPAD2);
+        while (field > line)
+            step(VK_NUMPAD8);
+        step(VK_NUMPAD5);
+    }
+
+    // Leaves every open menu, and waits out the pause and the guard after the main menu.
+    void closeMenus() {
+        while (!shown().empty())
+            step(VK_NUMPAD0);
+        cursor += 2000;
+    }
+
+    // Spawns the models under the spawn menu's first `count` cells of its page 1, a cell each,
+    // and leaves the spawn menu open on the cell after the last.
+    void spawnFirst(int count) {
+        enter({0});
+        for (int i = 0; i < count; ++i) {
+            step(VK_NUMPAD5);
+            step(VK_NUMPAD6);
+        }
+    }
+
+    // The native calls from frame `from` on that act on the world: neither drawing nor sound.
+    std::vector<const emu::Event*> effects(std::uint64_t from = 0) {
+        static const std::set<std::string> drawing = {
+            "screen_size", "text_font",        "text_scale",  "text_colour",     "text_centre",
+            "text_shadow", "text_edge",        "text_begin",  "text_add_string", "text_draw",
+            "line_count",  "line_count_begin", "char_height", "draw_rect",       "frontend_sound",
+        };
+        std::vector<const emu::Event*> out;
+        for (const emu::Event* e : host().natives())
+            if (e->frame >= from && drawing.count(e->name()) == 0) out.push_back(e);
+        return out;
+    }
+
+    // The names of effects(from).
+    std::vector<std::string> effectNames(std::uint64_t from = 0) {
+        std::vector<std::string> out;
+        for (const emu::Event* e : effects(from))
+            out.emplace_back(e->name());
+        return out;
     }
 
   private:

@@ -1,8 +1,6 @@
 #include "bodyguard/main_menu.h"
 
-#include <iterator>
 #include "menu/list_menu.h"
-
 #include "runtime/natives.h"
 #include "runtime/script_state.h"
 
@@ -27,15 +25,8 @@ constexpr void (*actions[])() = {
     runMiscOptionsMenu, deleteBodyguard, dismissAll,
 };
 
-static_assert(std::size(captions) == std::size(actions));
-
-void select(const ListMenu& /*menu*/, std::int32_t line) {
-    actions[line]();
-}
-
-constexpr ListMenu mainMenu{
-    "TOLVERANDISKEM", nullptr, captions, std::size(captions), &scriptState.mainMenuIndex, select,
-};
+constexpr ListMenu mainMenu =
+    actionMenu<captions, actions>("TOLVERANDISKEM", &scriptState.mainMenuIndex);
 
 }  // namespace
 

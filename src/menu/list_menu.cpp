@@ -6,7 +6,6 @@
 #include "menu/menu_line.h"
 #include "runtime/natives.h"
 #include "runtime/script.h"
-#include "runtime/script_host.h"
 
 namespace {
 
@@ -49,15 +48,11 @@ void runListMenu(const ListMenu& menu) {
     std::int32_t& line = *menu.line;
     DWORD period = periodAfterEntryMs;
     for (;;) {
-        const DWORD phaseStart = GetTickCount();
-        do {
-            drawListMenu(menu);
-            scriptWait(0);
-        } while (GetTickCount() - phaseStart < period);
+        redrawFor(period, [&] { drawListMenu(menu); });
 
-        // every key is read before anything is decided; End only under the hot-key guard
+        // every key is read before anything is decided
         const bool select = keyDown(VK_NUMPAD5);
-        const bool leave = keyDown(VK_NUMPAD0) || menuHotKey() || keyDown(VK_BACK);
+        const bool leave = leaveKey();
         const bool up = keyDown(VK_NUMPAD8);
         const bool down = keyDown(VK_NUMPAD2);
 

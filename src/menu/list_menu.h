@@ -2,6 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
+#include <type_traits>
+
+#include "runtime/platform.h"
+#include "runtime/script_host.h"
 
 struct MenuItem {
     const char* caption;
@@ -27,3 +32,32 @@ void runListMenu(const ListMenu& menu);
 
 // The one menu sound, for every select, move and leave.
 void playNavSound();
+
+// The select action of a menu whose line i does one thing, actions[i], and nothing more.
+template <auto& actions>
+void runLineAction(const ListMenu& /*menu*/, std::int32_t line) {
+    actions[line]();
+}
+
+// A menu whose line i does actions[i]. `lines` is a MenuItem table, or a table of captions drawn
+// as stored.
+template <auto& lines, auto& actions>
+constexpr ListMenu actionMenu(const char* title, std::int32_t* line) {
+    static_assert(std::size(lines) == std::size(actions), "one action a line");
+    constexpr auto count = static_cast<std::int32_t>(std::size(lines));
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(lines[0])>, MenuItem>)
+        return {title, lines, nullptr, count, line, runLineAction<actions>};
+    else
+        return {title, nullptr, lines, count, line, runLineAction<actions>};
+}
+
+// One redraw phase: a frame drawn and yielded, again until `period` ms have passed since the
+// phase began. At least one frame is drawn, so a period of 0 draws exactly one.
+template <typename Draw>
+void redrawFor(DWORD period, Draw draw) {
+    const DWORD phaseStart = GetTickCount();
+    do {
+        draw();
+        scriptWait(0);
+    } while (GetTickCount() - phaseStart < period);
+}

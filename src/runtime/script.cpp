@@ -25,6 +25,10 @@ bool menuHotKey() {
     return guardPassed(GetTickCount()) && keyDown(VK_END);
 }
 
+bool leaveKey() {
+    return keyDown(VK_NUMPAD0) || menuHotKey() || keyDown(VK_BACK);
+}
+
 void scriptMain() {
     scriptLoop();
 }

@@ -16,3 +16,7 @@ bool keyDown(int vKey);
 // The menu hot-key: End counts only once more than 1000 ms have passed since menuKeyTick, and is
 // read only then. Opens the main menu from the loop and leaves any open menu.
 bool menuHotKey();
+
+// A menu's leave keys: NUMPAD0, then the menu hot-key, then Backspace, each read only while the
+// ones before it are up.
+bool leaveKey();

@@ -1,0 +1,19 @@
+// Pieces of JSON for the trace and the world: numbers by std::to_chars, so that every build
+// writes the same bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace emu::json {
+
+void appendInt(std::string& out, long long v);
+void appendUnsigned(std::string& out, unsigned long long v);
+// Shortest round-trip form; JSON has no non-finite numbers, so those become strings.
+void appendFloat(std::string& out, float v);
+// Quoted, with quotes, backslashes and everything outside printable ASCII escaped.
+void appendString(std::string& out, const std::string& s);
+// A 32-bit hash as a quoted 0x string of eight hex digits.
+void appendHash(std::string& out, std::uint32_t v);
+
+}  // namespace emu::json

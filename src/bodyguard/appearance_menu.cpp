@@ -1,0 +1,43 @@
+// The current bodyguard's look: its component variation and its props (hat, glasses).
+#include "bodyguard/main_menu.h"
+#include "menu/list_menu.h"
+#include "runtime/natives.h"
+#include "runtime/script_state.h"
+
+namespace {
+
+// The component reset comes first, then the props go.
+void defaultVariation() {
+    natives::setDefaultVariation(scriptState.currentBodyguard);
+    natives::clearAllProps(scriptState.currentBodyguard);
+}
+
+void randomProps() {
+    natives::setRandomProps(scriptState.currentBodyguard);
+}
+
+void randomVariation() {
+    natives::setRandomVariation(scriptState.currentBodyguard, 1);
+}
+
+void removeProps() {
+    natives::clearAllProps(scriptState.currentBodyguard);
+}
+
+constexpr MenuItem items[] = {
+    {"DEFAULT VARIATION", nullptr, nullptr},
+    {"RANDOM HAT/GLASSES", nullptr, nullptr},
+    {"RANDOM VARIATION", nullptr, nullptr},
+    {"REMOVE HAT/GLASSES", nullptr, nullptr},
+};
+
+constexpr void (*actions[])() = {defaultVariation, randomProps, randomVariation, removeProps};
+
+constexpr ListMenu appearanceMenu =
+    actionMenu<items, actions>("BODYGUARD APPEARANCE", &scriptState.appearanceMenuIndex);
+
+}  // namespace
+
+void runAppearanceMenu() {
+    runListMenu(appearanceMenu);
+}

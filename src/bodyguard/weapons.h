@@ -1,0 +1,37 @@
+// The weapon catalogue: ten categories of weapons, each a list menu whose lines give one weapon
+// to the current bodyguard.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#include "menu/list_menu.h"
+
+// How one weapon's hash is had: a fixed hash, or a key that the host game hashes when the line
+// is selected.
+struct WeaponRef {
+    std::uint32_t hash;  // when `key` is null
+    const char* key;     // hashed anew at every selection; never cached
+};
+
+// One category menu. Its select action is giveWeapon, which gets back to the category from the
+// menu it is given: the menu is the first member of a standard-layout record.
+struct WeaponCategory {
+    ListMenu menu;
+    const WeaponRef* weapons;  // parallel to menu.items
+};
+static_assert(std::is_standard_layout_v<WeaponCategory> && offsetof(WeaponCategory, menu) == 0);
+
+inline constexpr std::size_t weaponCategoryCount = 10;
+inline constexpr std::size_t weaponCount = 56;
+
+// In the order of the weapons menu's lines 1 to 10; each title is the caption of its line.
+extern const WeaponCategory weaponCatalogue[weaponCategoryCount];
+
+// The select action of every category: gives the weapon of `line` to the current bodyguard.
+// `menu` must be the menu of a WeaponCategory.
+void giveWeapon(const ListMenu& menu, std::int32_t line);
+
+// Runs one category menu until the player leaves it.
+void runWeaponCategoryMenu(const WeaponCategory& category);

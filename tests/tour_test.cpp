@@ -1,0 +1,77 @@
+// The tour scenario, as scripts/play.sh plays it: it must visit every menu, select something in
+// each, and leave the world with armed bodyguards in the player's group and a blip.
+#include <fstream>
+#include <memory_resource>
+#include <set>
+#include <sstream>
+
+#include "play.h"
+#include "scenario.h"
+
+using ::testing::IsSupersetOf;
+
+namespace {
+
+// Counts what reaches it: the menus' frame-local arenas fall back to the default resource only
+// when their buffer is too small.
+class CountingResource : public std::pmr::memory_resource {
+  public:
+    int allocations = 0;
+
+  private:
+    void* do_allocate(std::size_t bytes, std::size_t alignment) override {
+        ++allocations;
+        return std::pmr::new_delete_resource()->allocate(bytes, alignment);
+    }
+    void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override {
+        std::pmr::new_delete_resource()->deallocate(p, bytes, alignment);
+    }
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
+        return this == &other;
+    }
+};
+
+TEST_F(Play, TheTourVisitsEveryMenuAndEndsWithArmedBodyguardsAndABlip) {
+    std::ifstream file(std::string(RETINUE_SOURCE_DIR) + "/scenarios/tour.keys");
+    std::stringstream text;
+    text << file.rdbuf();
+    const emu::Scenario tour = emu::parseScenario(text.str());
+    emu::schedule(tour, host());
+    CountingResource counting;
+    std::pmr::memory_resource* const previous = std::pmr::set_default_resource(&counting);
+    host().runUntil(tour.endMs);
+    std::pmr::set_default_resource(previous);
+    EXPECT_EQ(counting.allocations, 0) << "a menu's line texts outgrew its frame's buffer";
+
+    std::set<std::string> titles;
+    for (const emu::Event* e : calls("text_add_string"))
+        titles.insert(e->args[0].text.substr(0, e->args[0].text.find("   ")));
+    EXPECT_THAT(
+        titles,
+        IsSupersetOf({"TOLVERANDISKEM", "SPAWN BODYGUARD", "BODYGUARD WEAPONS", "MELEE WEAPONS",
+                      "THROWN WEAPONS", "PISTOLS", "SMG", "SHOTGUNS", "ASSAULT RIFLES",
+                      "SNIPER RIFLES", "LIGHT MACHINE GUNS", "HEAVY WEAPONS", "MISC WEAPONS",
+                      "BODYGUARD APPEARANCE", "BODYGUARD FORMATIONS", "MISC OPTIONS"}));
+
+    std::map<std::string, int> made;
+    for (const std::string& name : effectNames())
+        ++made[name];
+    for (const char* name :
+         {"group_dismiss", "ped_create", "ped_delete", "weapons_remove_all", "hash_key",
+          "ped_random_variation", "ped_random_props", "group_formation", "entity_invincible",
+          "blip_add_for_entity", "blip_remove"})
+        EXPECT_GT(made[name], 0) << name;
+    EXPECT_GE(made["weapon_give"], 11) << "one from each category, and one more";
+
+    const emu::World& world = host().world();
+    const std::vector<std::int32_t> members = world.groupMembers(world.playerGroup);
+    ASSERT_GE(members.size(), 2u);
+    for (const std::int32_t ped : members)
+        EXPECT_FALSE(world.peds.at(ped).weapons.empty()) << ped;
+    ASSERT_EQ(world.blips.size(), 1u);
+    EXPECT_EQ(world.blips.begin()->second.entity, scriptState.currentBodyguard);
+    EXPECT_EQ(scriptState.bodyguardBlip, world.blips.begin()->first);
+    EXPECT_TRUE(shown().empty()) << "the tour ends in the game, every menu left";
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// The emulated world on its own: the host game's hash, world lines, the world's JSON, and the
+// checks the host makes of a caller's argument slots.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "host.h"
+#include "linked_plugin.h"
+#include "play.h"
+#include "scenario.h"
+#include "world.h"
+
+using ::testing::HasSubstr;
+
+namespace {
+
+struct HashCase {
+    const char* name;
+    const char* text;
+    std::uint32_t hash;
+};
+
+class Hashes : public ::testing::TestWithParam<HashCase> {};
+
+TEST_P(Hashes, AreJenkinsOneAtATimeOverLowerCase) {
+    EXPECT_EQ(emu::hashKey(GetParam().text), GetParam().hash);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Hashes,
+                         ::testing::Values(HashCase{"Pistol", "weapon_pistol", 0x1B06D571},
+                                           HashCase{"Knife", "weapon_knife", 0x99B507EA},
+                                           HashCase{"UpperCase", "WEAPON_KNIFE", 0x99B507EA},
+                                           HashCase{"Empty", "", 0}),
+                         CaseName());
+
+TEST(WorldLines, SetUpTheWorldBeforeTheFirstFrame) {
+    const emu::Scenario s = emu::parseScenario(
+        "model-missing a_c_boar\n"
+        "model-invalid a_c_cow   # known, but no ped can be made of it\n"
+        "model-load-never a_c_deer\n"
+        "model-load-frames 7\n"
+        "player-position 1.5 -2 300\n"
+        "player-heading 90\n"
+        "end 10\n");
+    emu::Host host(emu::Options{}, emu::linkedPlugin());
+    emu::schedule(s, host);
+    emu::World& w = host.world();
+    EXPECT_EQ(w.model("a_c_boar"), nullptr);
+    ASSERT_NE(w.model("a_c_cow"), nullptr);
+    EXPECT_FALSE(w.model("a_c_cow")->valid);
+    EXPECT_TRUE(w.model("a_c_deer")->neverLoads);
+    EXPECT_EQ(w.modelLoadFrames, 7u);
+    EXPECT_EQ(w.player.position.x, 1.5f);
+    EXPECT_EQ(w.player.position.y, -2.0f);
+    EXPECT_EQ(w.player.position.z, 300.0f);
+    EXPECT_EQ(w.player.heading, 90.0f);
+}
+
+TEST(WorldJson, IsTheSameForTheSameWorldAndListsWhatIsInIt) {
+    emu::World w;
+    w.peds[0x100] = emu::Ped{.model = emu::hashKey("a_c_boar"), .group = 1};
+    w.peds[0x100].weapons.push_back(emu::Weapon{0x1B06D571, 1, false});
+    w.peds[0x101] = emu::Ped{.model = 0xDEAD, .group = 0};
+    w.blips[0x102] = emu::MapBlip{0x100, 1};
+    w.groups[1].formation = 2;
+    w.model("a_c_boar")->state = emu::Model::State::loaded;
+    const std::string json = w.toJson();
+    EXPECT_EQ(json, w.toJson());
+    EXPECT_THAT(json, HasSubstr("{\"player\":{\"index\":0,\"ped\":128,\"position\":[100,-200,30],"
+                                "\"heading\":0,\"group\":1},\n"));
+    EXPECT_THAT(json, HasSubstr("\"models\":[\n{\"name\":\"a_c_boar\",\"hash\":\"0x"));
+    EXPECT_THAT(json, HasSubstr("\"state\":\"loaded\"}],\n"));
+    EXPECT_THAT(json, HasSubstr("{\"id\":1,\"formation\":2,\"members\":[256]}"));
+    EXPECT_THAT(json, HasSubstr("{\"handle\":256,\"model\":\"a_c_boar\",\"type\":0"));
+    EXPECT_THAT(json, HasSubstr("\"weapons\":[{\"hash\":\"0x1B06D571\",\"ammo\":1,"
+                                "\"equipped\":false}]}"));
+    EXPECT_THAT(json, HasSubstr("{\"handle\":257,\"model\":\"0x0000DEAD\""));
+    EXPECT_THAT(json, HasSubstr("\"blips\":[\n{\"handle\":258,\"entity\":256,\"setting\":1}]}\n"));
+}
+
+// A slot of a 32-bit kind with anything in its high half, or a bool that is neither 0 nor 1,
+// is the caller's fault.
+struct SlotCase {
+    const char* name;
+    std::uint64_t hash;
+    std::vector<std::uint64_t> slots;
+    const char* fault;
+};
+
+class Slots : public ::testing::TestWithParam<SlotCase> {};
+
+TEST_P(Slots, AreCheckedByTheirKind) {
+    emu::Host host(emu::Options{}, emu::linkedPlugin());
+    host.nativeInit(GetParam().hash);
+    for (const std::uint64_t slot : GetParam().slots)
+        host.nativePush64(slot);
+    host.nativeCall();
+    EXPECT_THAT(host.faults(), ::testing::Contains(HasSubstr(GetParam().fault)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Slots,
+    ::testing::Values(
+        SlotCase{"IntHighHalf", 0xCE2F5FC3AF7E8C1E, {0xFFFFFFFFFFFFFFFF, 1}, "argument 0 has bits"},
+        SlotCase{"HashHighHalf", 0x963D27A58DF860AC, {0x100000001}, "argument 0 has bits"},
+        SlotCase{"BoolTwo", 0x3882114BDE571AD4, {0x100, 2}, "argument 1 is not a bool"},
+        SlotCase{"BoolMinusOne",
+                 0xB282DC6EBD803C75,
+                 {0x100, 1, 1, 0xFFFFFFFF},
+                 "argument 3 is not a bool"}),
+    CaseName());
+
+}  // namespace
