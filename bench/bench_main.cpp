@@ -3,7 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "alloc_counter.h"
 #include "lean_host.h"
@@ -83,6 +86,26 @@ const bool registered = [] {
     return true;
 }();
 
+// `retinue-bench --frames KIND N` only runs N frames of KIND, for counting instructions.
+int runFramesOnly(const std::string& name, int frames) {
+    for (const FrameKind& kind : frameKinds) {
+        if (name != kind.name) continue;
+        enter(kind);
+        lean::runFrames(frames);
+        return 0;
+    }
+    std::fprintf(stderr, "retinue-bench: unknown frame kind '%s'\n", name.c_str());
+    return 2;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--frames")
+        return runFramesOnly(argv[2], std::atoi(argv[3]));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
