@@ -128,6 +128,7 @@ class Host {
     const Screen& screen() const { return shown_; }  // what the last frame showed
     World& world() { return world_; }
     const std::vector<Event>& events() const { return events_; }
+    void clearEvents() { events_.clear(); }
     std::vector<const Event*> natives() const;  // the native calls, in order
     std::string traceJson() const;              // JSON Lines
     std::string worldJson() const;              // one JSON document
