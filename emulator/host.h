@@ -119,6 +119,8 @@ class Host {
     void runFrame();
     // Runs every frame that starts before `ms`.
     void runUntil(std::uint32_t ms);
+    // Makes the next frame start `ms` later than it would: the game hitched.
+    void stall(std::uint32_t ms) { elapsed_ += ms; }
 
     // ---- reading
     std::uint64_t frame() const { return frame_; }      // the next frame to run
@@ -128,6 +130,7 @@ class Host {
     const Screen& screen() const { return shown_; }  // what the last frame showed
     World& world() { return world_; }
     const std::vector<Event>& events() const { return events_; }
+    void clearEvents() { events_.clear(); }
     std::vector<const Event*> natives() const;  // the native calls, in order
     std::string traceJson() const;              // JSON Lines
     const std::vector<std::string>& faults() const { return faults_; }
