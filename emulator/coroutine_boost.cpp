@@ -62,7 +62,9 @@ struct RecordingStack {
 #endif
         return sc;
     }
-    void deallocate(ctx::stack_context& sc) noexcept { stacks.deallocate(sc); }
+    void deallocate(ctx::stack_context& sc) noexcept {
+        stacks.deallocate(sc);
+    }
 };
 }  // namespace
 
