@@ -28,6 +28,7 @@ class Coroutine {
     std::unique_ptr<Impl> impl_;
     bool inside_ = false;
     bool finished_ = false;
+    bool unwinding_ = false;
 };
 
 }  // namespace emu

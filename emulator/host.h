@@ -119,6 +119,8 @@ class Host {
     void runFrame();
     // Runs every frame that starts before `ms`.
     void runUntil(std::uint32_t ms);
+    // Makes the next frame start `ms` later than it would: the game hitched.
+    void stall(std::uint32_t ms) { elapsed_ += ms; }
 
     // ---- reading
     std::uint64_t frame() const { return frame_; }      // the next frame to run

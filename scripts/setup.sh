@@ -2,7 +2,8 @@
 # Installs what building and testing need on Debian 12, when it is missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ clang-format libgtest-dev libgmock-dev libboost-context-dev)
+packages=(cmake ninja-build g++ clang clang-format libclang-rt-14-dev libgtest-dev libgmock-dev
+          libboost-context-dev)
 
 missing=()
 for p in "${packages[@]}"; do

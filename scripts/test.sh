@@ -7,3 +7,17 @@ scripts/setup.sh
 cmake --preset debug >/dev/null
 cmake --build --preset debug
 ctest --preset debug -j "$(nproc)"
+
+# the same suite again under AddressSanitizer and UndefinedBehaviorSanitizer
+cmake --preset asan >/dev/null
+cmake --build --preset asan
+ctest --preset asan -j "$(nproc)"
+
+# a short fuzz pass, with clang and libFuzzer
+mkdir -p build
+if ! fuzz/run.sh >build/fuzz.log 2>&1; then
+    tail -n 40 build/fuzz.log
+    echo "fuzzing found a crash: see build/fuzz/crashes/" >&2
+    exit 1
+fi
+grep -E "^Done" build/fuzz.log

@@ -1,0 +1,22 @@
+// Fuzzes the scenario parser: any text either parses or is refused with a line number inside
+// the text; nothing else may happen.
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "scenario.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    try {
+        const emu::Scenario scenario = emu::parseScenario(text);
+        for (const emu::KeyChange& k : scenario.keys)
+            if (k.vk < 1 || k.vk > 0xfe) std::abort();
+    } catch (const emu::ScenarioError& e) {
+        std::size_t lines = 1;
+        for (const char c : text)
+            lines += c == '\n' ? 1 : 0;
+        if (e.line < 1 || static_cast<std::size_t>(e.line) > lines) std::abort();
+    }
+    return 0;
+}
