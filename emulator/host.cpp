@@ -1,7 +1,6 @@
 #include "host.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -19,9 +18,7 @@ HINSTANCE__* const pluginModule = reinterpret_cast<HINSTANCE__*>(std::uintptr_t{
 constexpr std::size_t maxTextLength = 4096;
 
 std::string hex(std::uint64_t hash) {
-    char buffer[24];
-    std::snprintf(buffer, sizeof buffer, "0x%016llX", static_cast<unsigned long long>(hash));
-    return buffer;
+    return hexCode(hash, 16);
 }
 }  // namespace
 

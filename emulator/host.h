@@ -61,6 +61,8 @@ struct Event {
 std::string toJson(const Event& e);
 // The name the trace gives a virtual key: END, BACK, NUMPAD0..NUMPAD9, else 0x hex.
 std::string keyName(std::int32_t vk);
+// 0x and the low `digits` hex digits of `value`, upper case: hashes and key codes.
+std::string hexCode(std::uint64_t value, int digits);
 
 // ---- host
 

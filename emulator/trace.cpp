@@ -1,9 +1,8 @@
 // The trace as JSON Lines: one object an event, keys in a fixed order, numbers formatted by
-// std::to_chars so that every build writes the same bytes.
+// std::to_chars or by hand, never by the C runtime, so that every build writes the same bytes.
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "host.h"
@@ -34,6 +33,14 @@ void appendFloat(std::string& out, float v) {
     }
 }
 
+// Hex digits by hand: the C runtimes' printf differ, and the trace must not.
+void appendHex(std::string& out, std::uint64_t v, int digits, const char* alphabet) {
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+        out += alphabet[(v >> shift) & 0xf];
+}
+
+constexpr const char* upperHex = "0123456789ABCDEF";
+
 void appendString(std::string& out, const std::string& s) {
     out += '"';
     for (const char c : s) {
@@ -42,9 +49,8 @@ void appendString(std::string& out, const std::string& s) {
             out += '\\';
             out += c;
         } else if (u < 0x20 || u >= 0x7f) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\u%04x", u);
-            out += buffer;
+            out += "\\u";
+            appendHex(out, u, 4, "0123456789abcdef");
         } else {
             out += c;
         }
@@ -134,9 +140,13 @@ std::string keyName(std::int32_t vk) {
     if (vk == 0x23) return "END";
     if (vk == 0x08) return "BACK";
     if (vk >= 0x60 && vk <= 0x69) return "NUMPAD" + std::to_string(vk - 0x60);
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "0x%02X", static_cast<unsigned>(vk & 0xff));
-    return buffer;
+    return hexCode(static_cast<std::uint32_t>(vk), 2);
+}
+
+std::string hexCode(std::uint64_t value, int digits) {
+    std::string out = "0x";
+    appendHex(out, value, digits, upperHex);
+    return out;
 }
 
 std::string toJson(const Event& e) {
@@ -165,12 +175,9 @@ std::string toJson(const Event& e) {
             break;
         case EventKind::native: {
             appendHead(out, "native", e, true);
-            char hash[24];
-            std::snprintf(hash, sizeof hash, "\"0x%016llX\"",
-                          static_cast<unsigned long long>(e.hash));
-            out += ",\"hash\":";
-            out += hash;
-            out += ",\"name\":\"";
+            out += ",\"hash\":\"";
+            out += hexCode(e.hash, 16);
+            out += "\",\"name\":\"";
             out += e.name();
             out += "\",\"args\":[";
             for (std::size_t n = 0; n < e.args.size(); ++n) {
