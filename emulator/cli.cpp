@@ -1,7 +1,7 @@
 #include "cli.h"
 
 #include <charconv>
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -100,15 +100,19 @@ RunArgs parseRunArgs(const std::vector<std::string>& args) {
 }
 
 // Written beside the target and renamed over it, so a failed run leaves no partial file.
+// std::filesystem::rename replaces an existing target on Windows too, where std::rename fails.
 bool writeFile(const std::string& path, const std::string& content) {
-    const std::string temporary = path + ".partial";
+    const std::filesystem::path temporary = path + ".partial";
+    std::error_code error;
     {
         std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
         if (!file || !file.write(content.data(), static_cast<std::streamsize>(content.size())))
-            return std::remove(temporary.c_str()), false;
+            return std::filesystem::remove(temporary, error), false;
     }
-    return std::rename(temporary.c_str(), path.c_str()) == 0 ||
-           (std::remove(temporary.c_str()), false);
+    std::filesystem::rename(temporary, path, error);
+    if (!error) return true;
+    std::filesystem::remove(temporary, error);
+    return false;
 }
 
 int run(const std::vector<std::string>& args, const Plugin& plugin, std::ostream& out,

@@ -100,6 +100,18 @@ TEST_F(Cli, ShowPrintsEachNewScreenWithTheActiveLineMarked) {
     EXPECT_THAT(out.str(), HasSubstr("  SPAWN\n> WEAPONS\n"));
 }
 
+TEST_F(Cli, ATraceReplacesAnEarlierOneAndOneThatCannotBeWrittenLeavesNothing) {
+    const std::string scenario = write("s.keys", "at 0 tap END\nend 40\n");
+    const std::string trace = write("t.jsonl", "an earlier run's trace\n");
+    ASSERT_EQ(run({scenario, "--trace", trace}), 0) << err.str();
+    EXPECT_THAT(read(trace), ::testing::StartsWith("{\"ev\":\"frame\""));
+
+    fs::create_directory(dir / "taken");  // a folder where the file should go
+    EXPECT_EQ(run({scenario, "--trace", (dir / "taken").string()}), 2);
+    EXPECT_THAT(err.str(), HasSubstr("taken: cannot be written"));
+    EXPECT_FALSE(fs::exists(dir / "taken.partial"));
+}
+
 struct BadInput {
     const char* name;
     std::string scenario;  // written to bad.keys; empty for a missing file
