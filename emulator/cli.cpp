@@ -3,8 +3,10 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
+#include "plugin_file.h"
 #include "scenario.h"
 
 namespace emu {
@@ -12,8 +14,9 @@ namespace emu {
 namespace {
 
 constexpr const char* usage =
-    "usage: retinue-host run SCENARIO [--trace FILE] [--events frame,native,key,tick,wait] "
-    "[--start-tick N] [--frame-ms N] [--screen WxH] [--show]";
+    "usage: retinue-host run SCENARIO [--plugin FILE] [--trace FILE] "
+    "[--events frame,native,key,tick,wait] [--start-tick N] [--frame-ms N] [--screen WxH] "
+    "[--show]";
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -54,6 +57,7 @@ std::uint32_t eventMask(const std::string& list) {
 
 struct RunArgs {
     std::string scenario;
+    std::string plugin;
     std::string trace;
     bool show = false;
     Options options;
@@ -67,7 +71,9 @@ RunArgs parseRunArgs(const std::vector<std::string>& args) {
             if (i + 1 >= args.size()) throw UsageError(a + ": missing value");
             return args[++i];
         };
-        if (a == "--trace") {
+        if (a == "--plugin") {
+            run.plugin = value();
+        } else if (a == "--trace") {
             run.trace = value();
         } else if (a == "--events") {
             run.options.events = eventMask(value());
@@ -115,9 +121,13 @@ bool writeFile(const std::string& path, const std::string& content) {
     return false;
 }
 
-int run(const std::vector<std::string>& args, const Plugin& plugin, std::ostream& out,
+int run(const std::vector<std::string>& args, const Plugin& linked, std::ostream& out,
         std::ostream& err) {
     const RunArgs runArgs = parseRunArgs(args);
+    Plugin plugin = linked;
+    if (!runArgs.plugin.empty()) plugin.file = runArgs.plugin;
+    if (plugin.file.empty() && plugin.entry == nullptr)
+        throw UsageError("no plug-in is linked into this host: give --plugin FILE");
 
     std::ifstream file(runArgs.scenario, std::ios::binary);
     if (!file) throw UsageError(runArgs.scenario + ": cannot be read");
@@ -130,7 +140,13 @@ int run(const std::vector<std::string>& args, const Plugin& plugin, std::ostream
         throw UsageError(runArgs.scenario + ":" + std::to_string(e.line) + ": " + e.what());
     }
 
-    Host host(runArgs.options, plugin);
+    std::unique_ptr<Host> loaded;
+    try {
+        loaded = std::make_unique<Host>(runArgs.options, plugin);
+    } catch (const LoadError& e) {
+        throw UsageError(plugin.file + ": cannot be loaded: " + e.what());
+    }
+    Host& host = *loaded;
     schedule(scenario, host);
     std::string shown;
     bool first = true;

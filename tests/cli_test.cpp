@@ -152,7 +152,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"BadNumber", "end 10\n", {"--start-tick", "12x"}, "--start-tick: '12x'"},
         BadInput{"BadScreen", "end 10\n", {"--screen", "1280"}, "--screen: expected WxH"},
         BadInput{"BadEvent", "end 10\n", {"--events", "frame,pixels"}, "unknown event kind"},
-        BadInput{"MissingValue", "end 10\n", {"--trace"}, "--trace: missing value"}),
+        BadInput{"MissingValue", "end 10\n", {"--trace"}, "--trace: missing value"},
+        BadInput{"PluginFile",
+                 "end 10\n",
+                 {"--plugin", "retinue.asi"},
+                 "retinue.asi: cannot be loaded: only the Windows host"}),
     CaseName());
 
 TEST(Scenario, KeysTakeNamesAndHexCodes) {
