@@ -7,6 +7,7 @@
 #   check_imports.sh --listing TEXT      reads the output of objdump -p from TEXT
 set -euo pipefail
 
+[ -f "$2" ] || { echo "$2 is missing: build the windows preset first (scripts/test.sh does)" >&2; exit 1; }
 if [ "$1" = --listing ]; then
     name=$(basename "$2") listing=$(cat "$2")
 else

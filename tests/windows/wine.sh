@@ -29,6 +29,10 @@ workdir() {
 }
 
 start() {
+    for file in retinue-host.exe ScriptHookV.dll retinue.asi; do
+        [ -f "$RETINUE_WINDOWS_DIR/$file" ] ||
+            fail "$RETINUE_WINDOWS_DIR/$file is missing: build the windows preset first (scripts/test.sh does)"
+    done
     rm -rf "$WINEPREFIX"
     mkdir -p "$WINEPREFIX"
     # One server for the whole run, kept a minute past its last client, so that no test waits
