@@ -1,10 +1,12 @@
 #include "cli.h"
 
 #include <charconv>
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
+#include "plugin_file.h"
 #include "scenario.h"
 
 namespace emu {
@@ -12,7 +14,7 @@ namespace emu {
 namespace {
 
 constexpr const char* usage =
-    "usage: retinue-host run SCENARIO [--trace FILE] [--world FILE] "
+    "usage: retinue-host run SCENARIO [--plugin FILE] [--trace FILE] [--world FILE] "
     "[--events frame,native,key,tick,wait] [--start-tick N] [--frame-ms N] [--screen WxH] "
     "[--show]";
 
@@ -55,6 +57,7 @@ std::uint32_t eventMask(const std::string& list) {
 
 struct RunArgs {
     std::string scenario;
+    std::string plugin;
     std::string trace;
     std::string world;
     bool show = false;
@@ -69,7 +72,9 @@ RunArgs parseRunArgs(const std::vector<std::string>& args) {
             if (i + 1 >= args.size()) throw UsageError(a + ": missing value");
             return args[++i];
         };
-        if (a == "--trace") {
+        if (a == "--plugin") {
+            run.plugin = value();
+        } else if (a == "--trace") {
             run.trace = value();
         } else if (a == "--world") {
             run.world = value();
@@ -104,20 +109,28 @@ RunArgs parseRunArgs(const std::vector<std::string>& args) {
 }
 
 // Written beside the target and renamed over it, so a failed run leaves no partial file.
+// std::filesystem::rename replaces an existing target on Windows too, where std::rename fails.
 bool writeFile(const std::string& path, const std::string& content) {
-    const std::string temporary = path + ".partial";
+    const std::filesystem::path temporary = path + ".partial";
+    std::error_code error;
     {
         std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
         if (!file || !file.write(content.data(), static_cast<std::streamsize>(content.size())))
-            return std::remove(temporary.c_str()), false;
+            return std::filesystem::remove(temporary, error), false;
     }
-    return std::rename(temporary.c_str(), path.c_str()) == 0 ||
-           (std::remove(temporary.c_str()), false);
+    std::filesystem::rename(temporary, path, error);
+    if (!error) return true;
+    std::filesystem::remove(temporary, error);
+    return false;
 }
 
-int run(const std::vector<std::string>& args, const Plugin& plugin, std::ostream& out,
+int run(const std::vector<std::string>& args, const Plugin& linked, std::ostream& out,
         std::ostream& err) {
     const RunArgs runArgs = parseRunArgs(args);
+    Plugin plugin = linked;
+    if (!runArgs.plugin.empty()) plugin.file = runArgs.plugin;
+    if (plugin.file.empty() && plugin.entry == nullptr)
+        throw UsageError("no plug-in is linked into this host: give --plugin FILE");
 
     std::ifstream file(runArgs.scenario, std::ios::binary);
     if (!file) throw UsageError(runArgs.scenario + ": cannot be read");
@@ -130,7 +143,13 @@ int run(const std::vector<std::string>& args, const Plugin& plugin, std::ostream
         throw UsageError(runArgs.scenario + ":" + std::to_string(e.line) + ": " + e.what());
     }
 
-    Host host(runArgs.options, plugin);
+    std::unique_ptr<Host> loaded;
+    try {
+        loaded = std::make_unique<Host>(runArgs.options, plugin);
+    } catch (const LoadError& e) {
+        throw UsageError(plugin.file + ": cannot be loaded: " + e.what());
+    }
+    Host& host = *loaded;
     schedule(scenario, host);
     std::string shown;
     bool first = true;

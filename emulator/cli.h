@@ -9,7 +9,8 @@
 
 namespace emu {
 
-// Exit status: 0 done, 1 the plug-in misbehaved (a fault), 2 bad input (one line on `err`).
+// Exit status: 0 done, 1 the plug-in misbehaved (a fault), 2 bad input or a plug-in file that
+// cannot be loaded (one line on `err`).
 int runCommand(const std::vector<std::string>& args, const Plugin& plugin, std::ostream& out,
                std::ostream& err);
 

@@ -9,7 +9,8 @@ class Coroutine {
   public:
     // Makes a coroutine that will run `entry` on a stack of its own; nothing runs yet.
     explicit Coroutine(void (*entry)());
-    // A coroutine that is suspended is unwound, so the objects on its stack are destroyed.
+    // One that is suspended is unwound by the Boost backend, so the objects on its stack are
+    // destroyed; the Windows fiber backend frees its stack as it stands.
     ~Coroutine();
     Coroutine(const Coroutine&) = delete;
     Coroutine& operator=(const Coroutine&) = delete;

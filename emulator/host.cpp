@@ -1,11 +1,11 @@
 #include "host.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
 #include "coroutine.h"
+#include "plugin_file.h"
 
 namespace emu {
 
@@ -19,9 +19,7 @@ HINSTANCE__* const pluginModule = reinterpret_cast<HINSTANCE__*>(std::uintptr_t{
 constexpr std::size_t maxTextLength = 4096;
 
 std::string hex(std::uint64_t hash) {
-    char buffer[24];
-    std::snprintf(buffer, sizeof buffer, "0x%016llX", static_cast<unsigned long long>(hash));
-    return buffer;
+    return hexCode(hash, 16);
 }
 }  // namespace
 
@@ -53,20 +51,36 @@ void Host::keyAt(std::uint32_t ms, std::int32_t vk, bool down) {
 
 // ---- life
 
-Host::Host(const Options& options, const Plugin& plugin)
-    : options_(options), module_(pluginModule) {
+Host::Host(const Options& options, const Plugin& plugin) : options_(options) {
     if (currentHost != nullptr) throw std::logic_error("one emulated host at a time");
-    currentHost = this;
     drawing_.width = shown_.width = options_.screenWidth;
     drawing_.height = shown_.height = options_.screenHeight;
-    plugin.freshLoad();
-    plugin.entry(module_, 1, nullptr);
-    if (scriptEntry_ == nullptr) fault("the library entry registered no script");
+
+    // the library entry registers the script before the loader has returned the module handle
+    currentHost = this;
+    if (!plugin.file.empty()) {
+        try {
+            module_ = loadPluginFile(plugin.file);
+        } catch (...) {
+            currentHost = nullptr;
+            throw;
+        }
+        fromFile_ = true;
+    } else {
+        plugin.freshLoad();
+        plugin.entry(pluginModule, 1, nullptr);
+        module_ = pluginModule;
+    }
+    if (scriptEntry_ == nullptr)
+        fault("the library entry registered no script");
+    else if (registered_ != module_)
+        fault("scriptRegister was given another module handle");
 }
 
 Host::~Host() {
     // unwinding the suspended script runs its destructors, which may still call in here
     script_.reset();
+    if (fromFile_) freePluginFile(module_);
     currentHost = nullptr;
 }
 
@@ -135,7 +149,9 @@ void Host::runUntil(std::uint32_t ms) {
 
 void Host::scriptRegister(HINSTANCE__* module, void (*entry)()) {
     ++registrations_;
-    if (module != module_) fault("scriptRegister was given another module handle");
+    registered_ = module;
+    if (module_ != nullptr && module != module_)
+        fault("scriptRegister was given another module handle");
     if (entry == nullptr) fault("scriptRegister was given no entry");
     scriptEntry_ = entry;
 }

@@ -61,6 +61,8 @@ struct Event {
 std::string toJson(const Event& e);
 // The name the trace gives a virtual key: END, BACK, NUMPAD0..NUMPAD9, else 0x hex.
 std::string keyName(std::int32_t vk);
+// 0x and the low `digits` hex digits of `value`, upper case: hashes and key codes.
+std::string hexCode(std::uint64_t value, int digits);
 
 // ---- host
 
@@ -70,11 +72,13 @@ struct TextCommand {
     std::string text;
 };
 
-// The plug-in as the host loads it: its library entry, and how to give it the zeroed data of a
-// freshly loaded library.
+// The plug-in as the host loads it: linked into the host program, with its library entry and a
+// way to give it the zeroed data of a freshly loaded library; or, when `file` is set, a library
+// file that the system loader loads (plugin_file.h).
 struct Plugin {
-    int (*entry)(HINSTANCE__* module, std::uint32_t reason, void* reserved);
-    void (*freshLoad)();
+    int (*entry)(HINSTANCE__* module, std::uint32_t reason, void* reserved) = nullptr;
+    void (*freshLoad)() = nullptr;
+    std::string file;
 };
 
 struct Options {
@@ -102,7 +106,8 @@ class KeyScript {
 
 class Host {
   public:
-    // Loads the plug-in: gives it fresh data and calls its entry with process attach.
+    // Loads the plug-in: gives it fresh data and calls its entry with process attach, or has the
+    // system loader load its file. Throws LoadError when the file can't be loaded.
     explicit Host(const Options& options, const Plugin& plugin);
     ~Host();
     Host(const Host&) = delete;
@@ -176,7 +181,9 @@ class Host {
     std::size_t nextKey_ = 0;
     std::array<KeyState, 256> keys_{};
 
-    HINSTANCE__* module_;
+    HINSTANCE__* module_ = nullptr;      // known once the plug-in is loaded
+    HINSTANCE__* registered_ = nullptr;  // the module scriptRegister was given
+    bool fromFile_ = false;              // loaded by the system loader
     void (*scriptEntry_)() = nullptr;
     int registrations_ = 0;
     std::unique_ptr<Coroutine> script_;

@@ -35,9 +35,8 @@ void appendString(std::string& out, const std::string& s) {
             out += '\\';
             out += c;
         } else if (u < 0x20 || u >= 0x7f) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\u%04x", u);
-            out += buffer;
+            out += "\\u";
+            appendHex(out, u, 4, false);
         } else {
             out += c;
         }
@@ -45,10 +44,16 @@ void appendString(std::string& out, const std::string& s) {
     out += '"';
 }
 
+void appendHex(std::string& out, std::uint64_t v, int digits, bool upper) {
+    const char* alphabet = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+        out += alphabet[(v >> shift) & 0xf];
+}
+
 void appendHash(std::string& out, std::uint32_t v) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "\"0x%08X\"", static_cast<unsigned>(v));
-    out += buffer;
+    out += "\"0x";
+    appendHex(out, v, 8);
+    out += '"';
 }
 
 }  // namespace emu::json

@@ -13,6 +13,8 @@ void appendUnsigned(std::string& out, unsigned long long v);
 void appendFloat(std::string& out, float v);
 // Quoted, with quotes, backslashes and everything outside printable ASCII escaped.
 void appendString(std::string& out, const std::string& s);
+// `digits` hex digits of `v`, by hand: the C runtimes' printf differ, and the output must not.
+void appendHex(std::string& out, std::uint64_t v, int digits, bool upper = true);
 // A 32-bit hash as a quoted 0x string of eight hex digits.
 void appendHash(std::string& out, std::uint32_t v);
 

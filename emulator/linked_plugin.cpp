@@ -15,7 +15,7 @@ void freshLoad() {
 }  // namespace
 
 Plugin linkedPlugin() {
-    return Plugin{DllMain, freshLoad};
+    return Plugin{DllMain, freshLoad, {}};
 }
 
 }  // namespace emu

@@ -1,9 +1,8 @@
 // The trace as JSON Lines: one object an event, keys in a fixed order, numbers formatted by
-// std::to_chars so that every build writes the same bytes.
+// std::to_chars or by hand, never by the C runtime, so that every build writes the same bytes.
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "host.h"
@@ -107,9 +106,13 @@ std::string keyName(std::int32_t vk) {
     if (vk == 0x23) return "END";
     if (vk == 0x08) return "BACK";
     if (vk >= 0x60 && vk <= 0x69) return "NUMPAD" + std::to_string(vk - 0x60);
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "0x%02X", static_cast<unsigned>(vk & 0xff));
-    return buffer;
+    return hexCode(static_cast<std::uint32_t>(vk), 2);
+}
+
+std::string hexCode(std::uint64_t value, int digits) {
+    std::string out = "0x";
+    json::appendHex(out, value, digits);
+    return out;
 }
 
 std::string toJson(const Event& e) {
@@ -138,12 +141,9 @@ std::string toJson(const Event& e) {
             break;
         case EventKind::native: {
             appendHead(out, "native", e, true);
-            char hash[24];
-            std::snprintf(hash, sizeof hash, "\"0x%016llX\"",
-                          static_cast<unsigned long long>(e.hash));
-            out += ",\"hash\":";
-            out += hash;
-            out += ",\"name\":\"";
+            out += ",\"hash\":\"";
+            out += hexCode(e.hash, 16);
+            out += "\",\"name\":\"";
             out += e.name();
             out += "\",\"args\":[";
             for (std::size_t n = 0; n < e.args.size(); ++n) {

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Installs what building and testing need on Debian 12, when it is missing.
+#   setup.sh             the Linux build, its tests and the emulated host
+#   setup.sh --windows   that, and the Windows build (MinGW-w64) and Wine to run it
 set -euo pipefail
 
 packages=(cmake ninja-build g++ clang clang-format libclang-rt-14-dev libgtest-dev libgmock-dev
           libboost-context-dev)
+if [ "${1:-}" = --windows ]; then
+    packages+=(g++-mingw-w64-x86-64 wine64)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

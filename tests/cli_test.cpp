@@ -117,6 +117,18 @@ TEST_F(Cli, ShowPrintsEachNewScreenWithTheActiveLineMarked) {
     EXPECT_THAT(out.str(), HasSubstr("  SPAWN\n> WEAPONS\n"));
 }
 
+TEST_F(Cli, ATraceReplacesAnEarlierOneAndOneThatCannotBeWrittenLeavesNothing) {
+    const std::string scenario = write("s.keys", "at 0 tap END\nend 40\n");
+    const std::string trace = write("t.jsonl", "an earlier run's trace\n");
+    ASSERT_EQ(run({scenario, "--trace", trace}), 0) << err.str();
+    EXPECT_THAT(read(trace), ::testing::StartsWith("{\"ev\":\"frame\""));
+
+    fs::create_directory(dir / "taken");  // a folder where the file should go
+    EXPECT_EQ(run({scenario, "--trace", (dir / "taken").string()}), 2);
+    EXPECT_THAT(err.str(), HasSubstr("taken: cannot be written"));
+    EXPECT_FALSE(fs::exists(dir / "taken.partial"));
+}
+
 struct BadInput {
     const char* name;
     std::string scenario;  // written to bad.keys; empty for a missing file
@@ -179,7 +191,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  "bad.keys:1: 'north' is not a number"},
         BadInput{"InfinitePosition", "player-position 1 inf 2\nend 10\n", {}, "bad.keys:1: 'inf'"},
-        BadInput{"WorldMissingValue", "end 10\n", {"--world"}, "--world: missing value"}),
+        BadInput{"WorldMissingValue", "end 10\n", {"--world"}, "--world: missing value"},
+        BadInput{"PluginFile",
+                 "end 10\n",
+                 {"--plugin", "retinue.asi"},
+                 "retinue.asi: cannot be loaded: only the Windows host"}),
     CaseName());
 
 TEST(Scenario, KeysTakeNamesAndHexCodes) {

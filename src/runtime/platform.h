@@ -7,8 +7,13 @@
 
 #if defined(_WIN32)
 
+// the C++ library may have asked for these already
+#ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #include <windows.h>
 
 #else

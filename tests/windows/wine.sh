@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# The Windows build under Wine, against this build's Linux host.
+#
+#   wine.sh start                          a fresh prefix and a running wineserver
+#   wine.sh trace LINUX_HOST SCENARIO      the same trace from the real retinue.asi as from Linux
+#   wine.sh missing-host-dll SCENARIO      without ScriptHookV.dll the plug-in fails to load cleanly
+#   wine.sh stop
+#
+# From the environment: RETINUE_WINE and RETINUE_WINESERVER (the programs), RETINUE_WINDOWS_DIR
+# (the windows preset's build), RETINUE_WORK (a folder of this run's own), and WINEPREFIX.
+set -euo pipefail
+
+fail() {
+    echo "$*" >&2
+    exit 1
+}
+
+# Windows sees the Linux file system as drive Z:
+winpath() {
+    echo "Z:$(realpath -m "$1")"
+}
+
+# A folder of its own for one test, emptied first.
+workdir() {
+    local dir="$RETINUE_WORK/$1"
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    echo "$dir"
+}
+
+start() {
+    for file in retinue-host.exe ScriptHookV.dll retinue.asi; do
+        [ -f "$RETINUE_WINDOWS_DIR/$file" ] ||
+            fail "$RETINUE_WINDOWS_DIR/$file is missing: build the windows preset first (scripts/test.sh does)"
+    done
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$WINEPREFIX"
+    # One server for the whole run, kept a minute past its last client, so that no test waits
+    # for a new one; stop ends it. What Wine leaves running must not hold the test's output open.
+    local log="$RETINUE_WORK/wineboot.log"
+    "$RETINUE_WINESERVER" -p60 </dev/null >"$log" 2>&1 ||
+        fail "Wine cannot start: $RETINUE_WINESERVER failed"
+    if ! timeout 300 "$RETINUE_WINE" wineboot --init </dev/null >>"$log" 2>&1; then
+        cat "$log" >&2
+        fail "Wine cannot start: '$RETINUE_WINE wineboot --init' failed, so no Windows test can run"
+    fi
+    local answer
+    answer=$(timeout 60 "$RETINUE_WINE" cmd /c echo ready 2>>"$log" | tr -d '\r') || true
+    if [ "$answer" != ready ]; then
+        cat "$log" >&2
+        fail "Wine cannot start: it made a prefix in $WINEPREFIX but runs no program"
+    fi
+    echo "Wine is ready in $WINEPREFIX"
+}
+
+stop() {
+    "$RETINUE_WINESERVER" -k 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
+}
+
+# Names the first line at which two traces part, with its frame.
+first_difference() {
+    local report line
+    report=$(cmp "$1" "$2" 2>&1) || true
+    line=$(sed -n 's/.*line \([0-9]*\).*/\1/p' <<<"$report")
+    # past the end of the shorter one: the first line it lacks
+    [[ $report == *EOF*", line "* ]] && line=$((line + 1))
+    echo "the traces part at line $line:"
+    echo "  Linux:   $(sed -n "${line}{p;q}" "$1")"
+    echo "  Windows: $(sed -n "${line}{p;q}" "$2")"
+}
+
+trace() {
+    local linux_host=$1 scenario=$2 dir status=0
+    dir=$(workdir "trace-$(basename "$scenario")")
+
+    "$linux_host" run "$scenario" --trace "$dir/linux.jsonl" >/dev/null ||
+        fail "the Linux host failed on $scenario (status $?)"
+
+    # a trace left by an earlier run: the host must replace it, on Windows as on Linux
+    echo stale >"$dir/windows.jsonl"
+    "$RETINUE_WINE" "$RETINUE_WINDOWS_DIR/retinue-host.exe" run "$(winpath "$scenario")" \
+        --plugin "$(winpath "$RETINUE_WINDOWS_DIR/retinue.asi")" \
+        --trace "$(winpath "$dir/windows.jsonl")" >/dev/null || status=$?
+    [ $status -eq 0 ] || fail "retinue-host.exe failed on $scenario under Wine (status $status)"
+
+    if ! cmp -s "$dir/linux.jsonl" "$dir/windows.jsonl"; then
+        first_difference "$dir/linux.jsonl" "$dir/windows.jsonl" >&2
+        fail "retinue.asi under Wine traced $scenario differently from the Linux build; both traces are in $dir"
+    fi
+    echo "$(basename "$scenario"): $(wc -l <"$dir/linux.jsonl") trace lines, the same under Wine"
+}
+
+missing_host_dll() {
+    local scenario=$1 dir status=0
+    dir=$(workdir missing-host-dll)
+    cp "$RETINUE_WINDOWS_DIR/retinue.asi" "$dir/"
+
+    # from a folder that holds no ScriptHookV.dll either, as the current folder is searched too
+    (cd "$dir" && "$RETINUE_WINE" "$RETINUE_WINDOWS_DIR/retinue-host.exe" run "$(winpath "$scenario")" \
+        --plugin "$(winpath "$dir/retinue.asi")" --trace "$(winpath "$dir/trace.jsonl")" \
+        >"$dir/out" 2>"$dir/err") || status=$?
+
+    cat "$dir/err"
+    [ $status -eq 2 ] || fail "expected exit status 2 (the plug-in could not be loaded), got $status"
+    grep -q "retinue.asi: cannot be loaded: .*(error 126)" "$dir/err" ||
+        fail "expected the loader's error 126 (module not found)"
+    [ "$(wc -l <"$dir/err")" -eq 1 ] || fail "expected one line on stderr"
+    [ ! -e "$dir/trace.jsonl" ] || fail "a trace was written for a plug-in that never loaded"
+}
+
+case "${1:-}" in
+    start) start ;;
+    stop) stop ;;
+    trace) trace "$2" "$3" ;;
+    missing-host-dll) missing_host_dll "$2" ;;
+    *) fail "usage: wine.sh start | stop | trace LINUX_HOST SCENARIO | missing-host-dll SCENARIO" ;;
+esac
