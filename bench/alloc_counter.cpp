@@ -7,10 +7,29 @@
 
 namespace {
 std::size_t allocations = 0;
+std::size_t live = 0;
 
-void* allocate(std::size_t size) {
+// Each block carries its size in front, so a delete knows what it gives back.
+constexpr std::size_t header = alignof(std::max_align_t);
+
+void* allocate(std::size_t size) noexcept {
+    auto* block = static_cast<unsigned char*>(std::malloc(size + header));
+    if (block == nullptr) return nullptr;
     ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    live += size;
+    *reinterpret_cast<std::size_t*>(block) = size;
+    return block + header;
+}
+
+void release(void* p) noexcept {
+    if (p == nullptr) return;
+    auto* block = static_cast<unsigned char*>(p) - header;
+    live -= *reinterpret_cast<std::size_t*>(block);
+    std::free(block);
+}
+
+void* allocateOrThrow(std::size_t size) {
+    if (void* p = allocate(size)) return p;
     throw std::bad_alloc();
 }
 }  // namespace
@@ -18,30 +37,37 @@ void* allocate(std::size_t size) {
 std::size_t lean::allocationCount() {
     return allocations;
 }
+std::size_t lean::liveBytes() {
+    return live;
+}
 
 void* operator new(std::size_t size) {
-    return allocate(size);
+    return allocateOrThrow(size);
 }
 void* operator new[](std::size_t size) {
-    return allocate(size);
+    return allocateOrThrow(size);
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++allocations;
-    return std::malloc(size == 0 ? 1 : size);
+    return allocate(size);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    ++allocations;
-    return std::malloc(size == 0 ? 1 : size);
+    return allocate(size);
 }
 void operator delete(void* p) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete[](void* p) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+    release(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    release(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    release(p);
 }

@@ -134,6 +134,9 @@ void openMenu(std::initializer_list<int> lines) {
 void setFrameMs(std::uint32_t ms) {
     host.frameMs = ms;
 }
+void setTick(std::uint32_t tick) {
+    host.tick = tick;
+}
 void setKey(int vk, bool down) {
     host.keys[static_cast<std::size_t>(vk & 0xff)] = down;
 }

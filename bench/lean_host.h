@@ -33,6 +33,7 @@ void press(int vk);
 void openMenu(std::initializer_list<int> lines);
 
 void setFrameMs(std::uint32_t ms);
+void setTick(std::uint32_t tick);
 void setKey(int vk, bool down);
 // While on, the host calls of each frame are kept; lastFrame() gives those of the latest.
 void setRecording(bool on);

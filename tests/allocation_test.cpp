@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "alloc_counter.h"
 #include "lean_host.h"
 
 namespace {
 
+constexpr int vkEnd = 0x23, vkBack = 0x08, vkNumpad0 = 0x60, vkNumpad2 = 0x62, vkNumpad4 = 0x64,
+              vkNumpad5 = 0x65, vkNumpad6 = 0x66, vkNumpad8 = 0x68;
+
 struct MenuCase {
-    const char* name;
-    std::initializer_list<int> path;  // main-menu line, then the line in the menu it opens...
+    std::string name;
+    std::vector<int> path;  // main-menu line, then the line in the menu it opens...
+    int select;             // key pressed to act in the menu: NUMPAD5, or 0 for none
 };
 
 class Allocations : public ::testing::TestWithParam<MenuCase> {};
@@ -19,20 +24,75 @@ class Allocations : public ::testing::TestWithParam<MenuCase> {};
 TEST_P(Allocations, NoFrameAllocatesOnceTheMenuIsOpen) {
     lean::setFrameMs(16);
     lean::loadPlugin();
-    lean::openMenu(GetParam().path);
+    lean::press(vkEnd);
+    for (const int line : GetParam().path) {
+        for (int i = 0; i < line; ++i)
+            lean::press(vkNumpad2);
+        lean::press(vkNumpad5);
+    }
     lean::runFrame();
 
     const std::size_t before = lean::allocationCount();
-    // draw, read keys, move both ways through every line and across the wrap
-    for (int i = 0; i < 14; ++i)
-        lean::press(0x62);  // NUMPAD2
-    for (int i = 0; i < 14; ++i)
-        lean::press(0x68);  // NUMPAD8
+    // every line, both ways across the wrap; sideways and paging in the spawn grid
+    for (const int vk : {vkNumpad2, vkNumpad8, vkNumpad4, vkNumpad6}) {
+        for (int i = 0; i < 12; ++i) {
+            lean::press(vk);
+            if (GetParam().select != 0) lean::press(GetParam().select);
+        }
+    }
     lean::runFrames(100);
     EXPECT_EQ(lean::allocationCount() - before, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Menus, Allocations, ::testing::Values(MenuCase{"MainMenu", {}}),
-                         [](const auto& param) { return std::string(param.param.name); });
+std::vector<MenuCase> menus() {
+    std::vector<MenuCase> out = {
+        {"MainMenu", {}, 0},          {"SpawnGrid", {0}, 0},
+        {"Spawning", {0}, vkNumpad5}, {"WeaponsMenu", {1}, 0},
+        {"AppearanceMenu", {2}, 0},   {"Appearance", {2}, vkNumpad5},
+        {"FormationMenu", {3}, 0},    {"Formation", {3}, vkNumpad5},
+        {"MiscOptionsMenu", {4}, 0},  {"MiscOptions", {4}, vkNumpad5},
+    };
+    for (int category = 1; category <= 10; ++category) {
+        out.push_back({"WeaponCategory" + std::to_string(category), {1, category}, 0});
+        out.push_back({"GivingWeapons" + std::to_string(category), {1, category}, vkNumpad5});
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, Allocations, ::testing::ValuesIn(menus()),
+                         [](const auto& param) { return param.param.name; });
+
+// xorshift32: determinism matters more here than the quality of the randomness.
+std::uint32_t nextRandom(std::uint32_t& state) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+}
+
+// A week of play on one-second frames, keys pressed at random, the tick count wrapping on the
+// way: after the first hour, the plug-in's heap neither grows nor is touched.
+TEST(Soak, AWeekOfRandomUseLeavesTheHeapAsItWas) {
+    constexpr int keys[] = {vkEnd,     vkBack,    vkNumpad0, vkNumpad2, vkNumpad4,
+                            vkNumpad5, vkNumpad6, vkNumpad8, vkNumpad5, vkNumpad2};
+    constexpr int hour = 3600, week = 7 * 24 * hour;
+    std::uint32_t random = 20261212;
+    lean::setFrameMs(1000);
+    lean::setTick(0u - 3 * 24 * hour * 1000u);  // wraps half way
+    lean::loadPlugin();
+
+    std::size_t allocationsAfterAnHour = 0, liveAfterAnHour = 0;
+    for (int second = 0; second < week; ++second) {
+        if (second == hour) {
+            allocationsAfterAnHour = lean::allocationCount();
+            liveAfterAnHour = lean::liveBytes();
+        }
+        const std::uint32_t r = nextRandom(random);
+        if (r % 3 == 0) lean::setKey(keys[(r >> 8) % std::size(keys)], (r >> 16) % 4 != 0);
+        lean::runFrame();
+    }
+    EXPECT_EQ(lean::allocationCount(), allocationsAfterAnHour);
+    EXPECT_EQ(lean::liveBytes(), liveAfterAnHour);
+}
 
 }  // namespace
