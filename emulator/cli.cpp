@@ -16,7 +16,8 @@ namespace {
 constexpr const char* usage =
     "usage: retinue-host run SCENARIO [--plugin FILE] [--trace FILE] [--world FILE] "
     "[--events frame,native,key,tick,wait] [--start-tick N] [--frame-ms N] [--screen WxH] "
-    "[--show]";
+    "[--show] [--line-count N] [--char-height X] [--create-ped N] [--add-blip N] "
+    "[--flaky-model-checks]";
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -94,6 +95,16 @@ RunArgs parseRunArgs(const std::vector<std::string>& args) {
             run.options.screenWidth = number<std::int32_t>(a, std::string_view(size).substr(0, x));
             run.options.screenHeight =
                 number<std::int32_t>(a, std::string_view(size).substr(x + 1));
+        } else if (a == "--line-count") {
+            run.options.lineCount = number<std::int32_t>(a, value());
+        } else if (a == "--char-height") {
+            run.options.characterHeight = number<float>(a, value());
+        } else if (a == "--create-ped") {
+            run.options.createdPed = number<std::int32_t>(a, value());
+        } else if (a == "--add-blip") {
+            run.options.addedBlip = number<std::int32_t>(a, value());
+        } else if (a == "--flaky-model-checks") {
+            run.options.flakyModelChecks = true;
         } else if (a == "--show") {
             run.show = true;
         } else if (!a.empty() && a[0] == '-') {

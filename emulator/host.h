@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,13 @@ struct Options {
     std::int32_t screenWidth = 1280;
     std::int32_t screenHeight = 720;
     std::uint32_t events = allEvents;  // the kinds the trace keeps
+
+    // ---- answers the host game should never give, to show the plug-in lives through them
+    std::optional<std::int32_t> lineCount;   // the line count answers this, not 1
+    std::optional<float> characterHeight;    // the character height answers this
+    std::optional<std::int32_t> createdPed;  // create-ped answers this and makes no ped
+    std::optional<std::int32_t> addedBlip;   // add-blip answers this and makes no blip
+    bool flakyModelChecks = false;           // the model checks say no at every third call
 };
 
 class Host;

@@ -82,14 +82,15 @@ void textDraw(Host& host, const Call& call) {
 
 // Every text the menus draw fits on one line.
 void lineCount(Host& host, const Call& call) {
-    if (endText(host, TextCommand::Kind::lineCount, "line_count")) call.returns(std::int32_t{1});
+    if (endText(host, TextCommand::Kind::lineCount, "line_count"))
+        call.returns(host.options().lineCount.value_or(1));
     host.textStyle() = TextStyle{};
 }
 
 // The height of one line of text as a fraction of the screen: 0.05 at scale 1, linear in the
 // scale, so a scale-0.35 line is 12.6 pixels high on a 720-line screen.
-void charHeight(Host& /*host*/, const Call& call) {
-    call.returns(0.05f * call.f(0));
+void charHeight(Host& host, const Call& call) {
+    call.returns(host.options().characterHeight.value_or(0.05f * call.f(0)));
 }
 
 void drawRect(Host& host, const Call& call) {
@@ -131,13 +132,19 @@ void playerGroup(Host& host, const Call& call) {
     if (call.i(0) == host.world().player.index) call.returns(host.world().playerGroup);
 }
 
+// A flaky host game says no at every third model check, whatever the model.
+bool checkPasses(Host& host, bool truth) {
+    if (!host.options().flakyModelChecks) return truth;
+    return truth && host.world().modelChecks++ % 3 != 2;
+}
+
 void modelExists(Host& host, const Call& call) {
-    call.returns(std::int32_t{host.world().model(call.u(0)) != nullptr});
+    call.returns(std::int32_t{checkPasses(host, host.world().model(call.u(0)) != nullptr)});
 }
 
 void modelIsValid(Host& host, const Call& call) {
     const Model* m = host.world().model(call.u(0));
-    call.returns(std::int32_t{m != nullptr && m->valid});
+    call.returns(std::int32_t{checkPasses(host, m != nullptr && m->valid)});
 }
 
 void modelRequest(Host& host, const Call& call) {
@@ -169,6 +176,7 @@ Ped* pedOf(Host& host, std::int32_t handle) {
 
 // A model that hasn't loaded makes no ped, and the handle is 0.
 void pedCreate(Host& host, const Call& call) {
+    if (host.options().createdPed) return call.returns(*host.options().createdPed);
     World& world = host.world();
     const Model* m = world.model(call.u(1));
     if (m == nullptr || m->state != Model::State::loaded) return;
@@ -266,6 +274,7 @@ void groupDismiss(Host& host, const Call& call) {
 // ---- blips
 
 void blipAddForEntity(Host& host, const Call& call) {
+    if (host.options().addedBlip) return call.returns(*host.options().addedBlip);
     if (pedOf(host, call.i(0)) == nullptr) return;
     World& world = host.world();
     const std::int32_t handle = world.nextHandle++;

@@ -83,6 +83,7 @@ struct World {
     std::map<std::int32_t, PedGroup> groups;
     std::map<std::int32_t, MapBlip> blips;
     std::int32_t nextHandle = 0x100;  // for peds and blips; handles are never reused
+    std::uint64_t modelChecks = 0;    // answered so far; a flaky host game counts them
     std::int32_t rolls = 0;           // random looks rolled so far
 
     bool hasPed(std::int32_t handle) const { return peds.count(handle) != 0; }

@@ -94,6 +94,18 @@ TEST_F(Cli, TraceLinesHaveTheirFixedShape) {
                                 "{\"ev\":\"frame\",\"frame\":1,\"tick\":5020}\n"));
 }
 
+TEST_F(Cli, HostileAnswersReachThePlugInAndTheTraceStaysJson) {
+    const std::string trace = (dir / "t.jsonl").string();
+    ASSERT_EQ(run({write("s.keys", "at 0 tap END\nend 40\n"), "--trace", trace, "--screen", "0x0",
+                   "--line-count", "-2", "--char-height", "nan"}),
+              0)
+        << err.str();
+    const std::string text = read(trace);
+    for (const char* call : {R"("name":"char_height","args":[0.5,0],"result":"nan"})",
+                             R"("name":"line_count","args":["inf","inf"],"result":-2})"})
+        EXPECT_NE(text.find(call), std::string::npos) << call;
+}
+
 TEST_F(Cli, EventsOptionKeepsOnlyTheKindsNamed) {
     const std::string trace = (dir / "t.jsonl").string();
     ASSERT_EQ(
@@ -170,6 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"BadScreen", "end 10\n", {"--screen", "1280"}, "--screen: expected WxH"},
         BadInput{"BadEvent", "end 10\n", {"--events", "frame,pixels"}, "unknown event kind"},
         BadInput{"MissingValue", "end 10\n", {"--trace"}, "--trace: missing value"},
+        BadInput{"BadCharHeight", "end 10\n", {"--char-height", "tall"}, "--char-height: 'tall'"},
+        BadInput{"BadLineCount", "end 10\n", {"--line-count", "1.5"}, "--line-count: '1.5'"},
         BadInput{"UnknownModel",
                  "end 10\nmodel-missing a_c_unicorn\n",
                  {},

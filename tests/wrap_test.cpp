@@ -15,7 +15,7 @@ std::vector<std::string> relativeTrace(const emu::Host& host) {
 }
 
 // Held End (open, guard, leave, pause, reopen), moves held and tapped, selections.
-void play(emu::Host& host) {
+void menuPlay(emu::Host& host) {
     host.at(0).down(VK_END);
     host.at(3500).up(VK_END);
     host.at(3600).down(VK_END).up(VK_END);
@@ -31,44 +31,60 @@ void play(emu::Host& host) {
     host.runUntil(12000);
 }
 
+// The spawn grid: sideways and page steps held, spawns held, so the model waits, the frame
+// and the 100 ms wait of each spawn, and the 100/200/0 ms periods all meet the wrap somewhere.
+void spawnPlay(emu::Host& host) {
+    host.at(0).tap(VK_END);
+    host.at(300).tap(VK_NUMPAD5);  // SPAWN
+    host.at(700).down(VK_NUMPAD6);
+    host.at(1300).up(VK_NUMPAD6);
+    host.at(1400).down(VK_NUMPAD2);
+    host.at(2100).up(VK_NUMPAD2);
+    host.at(2200).down(VK_NUMPAD5);  // spawns again at every reading
+    host.at(4000).up(VK_NUMPAD5);
+    host.at(4100).down(VK_NUMPAD4).down(VK_NUMPAD8);
+    host.at(4700).up(VK_NUMPAD4).up(VK_NUMPAD8);
+    host.at(4800).tap(VK_NUMPAD5);
+    host.at(5400).tap(VK_BACK);
+    host.runUntil(6500);
+}
+
 struct WrapCase {
     std::string name;
-    std::uint32_t startTick;
+    void (*play)(emu::Host& host);
+    std::uint32_t playMs;
 };
 
-// The trace of the same play well away from the wrap, made once.
-const std::vector<std::string>& awayFromTheWrap() {
-    static const std::vector<std::string> trace = [] {
+class AcrossTheWrap : public ::testing::TestWithParam<WrapCase> {};
+
+// The same play far from the wrap, then with the wrap falling at every 500 ms of it in turn:
+// in the guard, the menus' draw phases and key readings, the pause, the spawn's waits.
+TEST_P(AcrossTheWrap, TimingIsTheSameAsAwayFromIt) {
+    std::vector<std::string> away;
+    {
         emu::Options options;
         options.startTick = 50'000'000;
         emu::Host host(options, emu::linkedPlugin());
-        play(host);
-        return relativeTrace(host);
-    }();
-    return trace;
+        GetParam().play(host);
+        away = relativeTrace(host);
+    }
+    for (std::uint32_t ms = 200; ms <= GetParam().playMs; ms += 500) {
+        SCOPED_TRACE("the tick count wraps " + std::to_string(ms) + " ms into the play");
+        emu::Options options;
+        options.startTick = 0u - ms;
+        emu::Host host(options, emu::linkedPlugin());
+        GetParam().play(host);
+        EXPECT_TRUE(host.faults().empty());
+        const std::vector<std::string> across = relativeTrace(host);
+        ASSERT_EQ(across.size(), away.size());
+        for (std::size_t i = 0; i < away.size(); ++i)
+            ASSERT_EQ(across[i], away[i]) << "first difference at event " << i;
+    }
 }
 
-class AcrossTheWrap : public Play, public ::testing::WithParamInterface<WrapCase> {};
-
-TEST_P(AcrossTheWrap, TimingIsTheSameAsAwayFromIt) {
-    const std::vector<std::string>& away = awayFromTheWrap();
-    options.startTick = GetParam().startTick;
-    play(host());
-    const std::vector<std::string> across = relativeTrace(host());
-    ASSERT_EQ(across.size(), away.size());
-    for (std::size_t i = 0; i < away.size(); ++i)
-        ASSERT_EQ(across[i], away[i]) << "first difference at event " << i;
-}
-
-// The wrap falls at every 400 ms of the play in turn: in the guard, the menus' draw phases and
-// key readings, the pause.
-std::vector<WrapCase> wrapPoints() {
-    std::vector<WrapCase> out;
-    for (std::uint32_t ms = 200; ms <= 12000; ms += 400)
-        out.push_back({"WrapAt" + std::to_string(ms) + "ms", static_cast<std::uint32_t>(0 - ms)});
-    return out;
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, AcrossTheWrap, ::testing::ValuesIn(wrapPoints()), CaseName());
+INSTANTIATE_TEST_SUITE_P(Plays, AcrossTheWrap,
+                         ::testing::Values(WrapCase{"Menus", menuPlay, 12000},
+                                           WrapCase{"Spawning", spawnPlay, 6500}),
+                         CaseName());
 
 }  // namespace
