@@ -60,9 +60,16 @@ void frame(benchmark::State& state, const FrameKind& kind) {
     lean::runFrames(1000);
     const double floor = secondsPerFrame(20000);
 
+    // allocations over frames of their own, outside the benchmark's loop and its bookkeeping
     enter(kind);
     lean::runFrames(100);
+    constexpr int countedFrames = 10000;
     const std::size_t allocationsBefore = lean::allocationCount();
+    lean::runFrames(countedFrames);
+    const std::size_t allocations = lean::allocationCount() - allocationsBefore;
+
+    enter(kind);
+    lean::runFrames(100);
     const auto start = std::chrono::steady_clock::now();
     std::int64_t frames = 0;
     for (auto _ : state) {
@@ -73,9 +80,7 @@ void frame(benchmark::State& state, const FrameKind& kind) {
     const double plugin = took.count() / static_cast<double>(frames);
 
     state.counters["floor_ratio"] = plugin / floor;
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(lean::allocationCount() - allocationsBefore) /
-        static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / countedFrames;
     state.counters["host_calls"] = static_cast<double>(calls.size());
     state.counters["floor_ns"] = floor * 1e9;
 }
@@ -86,11 +91,19 @@ const bool registered = [] {
     return true;
 }();
 
-// `retinue-bench --frames KIND N` only runs N frames of KIND, for counting instructions.
-int runFramesOnly(const std::string& name, int frames) {
+// `retinue-bench --frames KIND N [floor]` only runs N frames of KIND, or of its floor, for
+// counting instructions.
+int runFramesOnly(const std::string& name, int frames, bool floor) {
     for (const FrameKind& kind : frameKinds) {
         if (name != kind.name) continue;
         enter(kind);
+        if (floor) {
+            lean::setRecording(true);
+            lean::runFrame();
+            lean::setRecording(false);
+            const std::vector<lean::HostCall> calls = lean::lastFrame();
+            lean::loadReplay(calls);
+        }
         lean::runFrames(frames);
         return 0;
     }
@@ -101,8 +114,9 @@ int runFramesOnly(const std::string& name, int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::string(argv[1]) == "--frames")
-        return runFramesOnly(argv[2], std::atoi(argv[3]));
+    if ((argc == 4 || argc == 5) && std::string(argv[1]) == "--frames")
+        return runFramesOnly(argv[2], std::atoi(argv[3]),
+                             argc == 5 && std::string(argv[4]) == "floor");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
