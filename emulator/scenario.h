@@ -12,7 +12,7 @@
 //   model-missing NAME      the game doesn't know the model: the first model check fails
 //   model-invalid NAME      the game knows it, but the second model check fails
 //   model-load-never NAME   once requested, the model never loads
-//   model-load-frames N     a requested model loads N frames after the request (2 by default)
+//   model-load-frames N     a requested model loads N frames after the request (3 by default)
 //   player-position X Y Z   where the player's ped stands
 //   player-heading DEG      where it faces, counter-clockwise from +y
 //

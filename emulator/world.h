@@ -78,7 +78,7 @@ struct World {
     Player player;
     std::int32_t playerGroup = 1;
     std::map<std::uint32_t, Model> models;  // by hash
-    std::uint32_t modelLoadFrames = 2;      // from a request to the frame at which it has loaded
+    std::uint32_t modelLoadFrames = 3;      // from a request to the frame at which it has loaded
     std::map<std::int32_t, Ped> peds;
     std::map<std::int32_t, PedGroup> groups;
     std::map<std::int32_t, MapBlip> blips;

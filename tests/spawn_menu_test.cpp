@@ -157,6 +157,7 @@ TEST_F(Play, ABlankCellSpawnsTheEmptyNameWhichTheGameRefuses) {
 
 TEST_F(Play, ASpawnMakesItsCallsInOrderWithItsArguments) {
     host().world().player.index = 3;
+    host().world().modelLoadFrames = 2;  // asked three times: not yet, not yet, loaded
     enter({0});
     const std::uint64_t from = host().frame();
     step(VK_NUMPAD5);
