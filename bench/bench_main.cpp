@@ -55,7 +55,7 @@ void frame(benchmark::State& state, const FrameKind& kind) {
     lean::setRecording(true);
     lean::runFrame();
     lean::setRecording(false);
-    const std::vector<lean::HostCall> calls = lean::lastFrame();
+    const std::vector<lean::HostCall>& calls = lean::lastFrame();
     lean::loadReplay(calls);
     lean::runFrames(1000);
     const double floor = secondsPerFrame(20000);
@@ -101,7 +101,7 @@ int runFramesOnly(const std::string& name, int frames, bool floor) {
             lean::setRecording(true);
             lean::runFrame();
             lean::setRecording(false);
-            const std::vector<lean::HostCall> calls = lean::lastFrame();
+            const std::vector<lean::HostCall>& calls = lean::lastFrame();
             lean::loadReplay(calls);
         }
         lean::runFrames(frames);

@@ -3,7 +3,6 @@
 #include "play.h"
 #include "world.h"
 
-using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
