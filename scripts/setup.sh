@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ clang clang-format libclang-rt-14-dev libgtest-dev libgmock-dev
-          libboost-context-dev)
+          libbenchmark-dev libboost-context-dev)
 if [ "${1:-}" = --windows ]; then
     packages+=(g++-mingw-w64-x86-64 wine64)
 fi
