@@ -62,6 +62,7 @@ struct RunArgs {
     std::string trace;
     std::string world;
     bool show = false;
+    bool startTickGiven = false;
     Options options;
 };
 
@@ -83,6 +84,7 @@ RunArgs parseRunArgs(const std::vector<std::string>& args) {
             run.options.events = eventMask(value());
         } else if (a == "--start-tick") {
             run.options.startTick = number<std::uint32_t>(a, value());
+            run.startTickGiven = true;
         } else if (a == "--frame-ms") {
             run.options.frameMs = number<std::uint32_t>(a, value());
             if (run.options.frameMs == 0)
@@ -154,9 +156,11 @@ int run(const std::vector<std::string>& args, const Plugin& linked, std::ostream
         throw UsageError(runArgs.scenario + ":" + std::to_string(e.line) + ": " + e.what());
     }
 
+    Options options = runArgs.options;
+    if (scenario.startTick && !runArgs.startTickGiven) options.startTick = *scenario.startTick;
     std::unique_ptr<Host> loaded;
     try {
-        loaded = std::make_unique<Host>(runArgs.options, plugin);
+        loaded = std::make_unique<Host>(options, plugin);
     } catch (const LoadError& e) {
         throw UsageError(plugin.file + ": cannot be loaded: " + e.what());
     }

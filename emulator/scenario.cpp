@@ -118,6 +118,12 @@ Scenario parseScenario(std::string_view text) {
         } else if (w[0] == "model-load-never") {
             expectWords(line, w, 2, 2, "model-load-never NAME");
             scenario.world.neverLoadingModels.push_back(modelName(line, w[1]));
+        } else if (w[0] == "start-tick") {
+            expectWords(line, w, 2, 2, "start-tick N");
+            std::uint32_t tick = 0;
+            if (!parseNumber(w[1], tick))
+                throw ScenarioError(line, "'" + std::string(w[1]) + "' is not a tick count");
+            scenario.startTick = tick;
         } else if (w[0] == "model-load-frames") {
             expectWords(line, w, 2, 2, "model-load-frames N");
             std::uint32_t frames = 0;

@@ -16,6 +16,9 @@
 //   player-position X Y Z   where the player's ped stands
 //   player-heading DEG      where it faces, counter-clockwise from +y
 //
+// And one line sets up the machine: `start-tick N`, the tick count when the host starts (the
+// command line's --start-tick wins over it).
+//
 // NAME is one of the models the emulated game knows (model_names.inc).
 #pragma once
 
@@ -51,6 +54,7 @@ struct WorldLines {
 struct Scenario {
     std::vector<KeyChange> keys;  // in file order
     std::uint32_t endMs = 0;
+    std::optional<std::uint32_t> startTick;
     WorldLines world;
 };
 

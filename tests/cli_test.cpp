@@ -106,6 +106,19 @@ TEST_F(Cli, HostileAnswersReachThePlugInAndTheTraceStaysJson) {
         EXPECT_NE(text.find(call), std::string::npos) << call;
 }
 
+// The scenario that spawns across the wrap of the tick count names its own start tick.
+TEST_F(Cli, AScenarioStartsAtItsOwnTickUnlessTheCommandLineSaysOtherwise) {
+    const std::string wrap = std::string(RETINUE_SOURCE_DIR) + "/scenarios/wrap.keys";
+    const std::string world = (dir / "w.json").string();
+    ASSERT_EQ(run({wrap, "--show", "--world", world}), 0) << err.str();
+    EXPECT_THAT(out.str(), HasSubstr("frame 0 tick 4294963696\n"));
+    EXPECT_THAT(read(world), HasSubstr(R"("members":[256,257,258,259])")) << "spawned across it";
+
+    out.str("");
+    ASSERT_EQ(run({wrap, "--show", "--start-tick", "5000"}), 0) << err.str();
+    EXPECT_THAT(out.str(), HasSubstr("frame 0 tick 5000\n"));
+}
+
 TEST_F(Cli, EventsOptionKeepsOnlyTheKindsNamed) {
     const std::string trace = (dir / "t.jsonl").string();
     ASSERT_EQ(
@@ -182,6 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"BadScreen", "end 10\n", {"--screen", "1280"}, "--screen: expected WxH"},
         BadInput{"BadEvent", "end 10\n", {"--events", "frame,pixels"}, "unknown event kind"},
         BadInput{"MissingValue", "end 10\n", {"--trace"}, "--trace: missing value"},
+        BadInput{"BadStartTick", "start-tick -1\nend 10\n", {}, "bad.keys:1: '-1' is not a tick"},
         BadInput{"BadCharHeight", "end 10\n", {"--char-height", "tall"}, "--char-height: 'tall'"},
         BadInput{"BadLineCount", "end 10\n", {"--line-count", "1.5"}, "--line-count: '1.5'"},
         BadInput{"UnknownModel",
