@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "picture.h"
 #include "scenario.h"
 
 namespace emu {
@@ -14,7 +15,7 @@ namespace {
 constexpr const char* usage =
     "usage: retinue-host run SCENARIO [--trace FILE] [--world FILE] "
     "[--events frame,native,key,tick,wait] [--start-tick N] [--frame-ms N] [--screen WxH] "
-    "[--show]";
+    "[--show] [--png FILE@MS]...";
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -53,10 +54,25 @@ std::uint32_t eventMask(const std::string& list) {
     return mask;
 }
 
+// --png FILE@MS: the frame shown at virtual time MS, drawn to FILE.
+struct PictureArg {
+    std::string path;
+    std::uint32_t ms = 0;
+};
+
+PictureArg pictureArg(const std::string& text) {
+    const std::size_t at = text.rfind('@');
+    if (at == std::string::npos || at == 0 || at + 1 == text.size())
+        throw UsageError("--png: expected FILE@MS, got '" + text + "'");
+    return {text.substr(0, at),
+            number<std::uint32_t>("--png", std::string_view(text).substr(at + 1))};
+}
+
 struct RunArgs {
     std::string scenario;
     std::string trace;
     std::string world;
+    std::vector<PictureArg> pictures;
     bool show = false;
     Options options;
 };
@@ -89,6 +105,8 @@ RunArgs parseRunArgs(const std::vector<std::string>& args) {
             run.options.screenWidth = number<std::int32_t>(a, std::string_view(size).substr(0, x));
             run.options.screenHeight =
                 number<std::int32_t>(a, std::string_view(size).substr(x + 1));
+        } else if (a == "--png") {
+            run.pictures.push_back(pictureArg(value()));
         } else if (a == "--show") {
             run.show = true;
         } else if (!a.empty() && a[0] == '-') {
@@ -130,14 +148,25 @@ int run(const std::vector<std::string>& args, const Plugin& plugin, std::ostream
         throw UsageError(runArgs.scenario + ":" + std::to_string(e.line) + ": " + e.what());
     }
 
+    for (const PictureArg& p : runArgs.pictures)
+        if (p.ms >= scenario.endMs)
+            throw UsageError("--png: " + std::to_string(p.ms) + " ms is not before the end of " +
+                             runArgs.scenario + " at " + std::to_string(scenario.endMs) + " ms");
+
     Host host(runArgs.options, plugin);
     schedule(scenario, host);
+    std::vector<Screen> pictures(runArgs.pictures.size());
     std::string shown;
     bool first = true;
     while (host.elapsed() < scenario.endMs) {
         const std::uint64_t frame = host.frame();
         const std::uint32_t tick = host.tick();
+        const std::uint32_t start = host.elapsed();
         host.runFrame();
+        // a frame is shown from its start until the next one starts
+        for (std::size_t i = 0; i < pictures.size(); ++i)
+            if (runArgs.pictures[i].ms >= start && runArgs.pictures[i].ms < host.elapsed())
+                pictures[i] = host.screen();
         if (!runArgs.show) continue;
         std::string now = host.screen().describe();
         if (now.empty()) now = "  (nothing drawn)\n";
@@ -155,6 +184,15 @@ int run(const std::vector<std::string>& args, const Plugin& plugin, std::ostream
     for (const auto& [path, content] : outputs) {
         if (!path.empty() && !writeFile(path, (host.*content)())) {
             err << "retinue-host: " << path << ": cannot be written\n";
+            return 2;
+        }
+    }
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const std::string& path = runArgs.pictures[i].path;
+        const std::string png = pictureOf(pictures[i]);
+        if (png.empty() || !writeFile(path, png)) {
+            err << "retinue-host: " << path << ": cannot be "
+                << (png.empty() ? "drawn at that screen size" : "written") << '\n';
             return 2;
         }
     }

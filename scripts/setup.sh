@@ -2,8 +2,10 @@
 # Installs what building and testing need on Debian 12, when it is missing.
 set -euo pipefail
 
+# cairo draws frames to PNG, in the fonts below
 packages=(cmake ninja-build g++ clang clang-format libclang-rt-14-dev libgtest-dev libgmock-dev
-          libboost-context-dev)
+          libboost-context-dev libbenchmark-dev pkgconf libcairo2-dev fonts-dejavu-core
+          fonts-urw-base35)
 
 missing=()
 for p in "${packages[@]}"; do

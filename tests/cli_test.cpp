@@ -179,7 +179,19 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  "bad.keys:1: 'north' is not a number"},
         BadInput{"InfinitePosition", "player-position 1 inf 2\nend 10\n", {}, "bad.keys:1: 'inf'"},
-        BadInput{"WorldMissingValue", "end 10\n", {"--world"}, "--world: missing value"}),
+        BadInput{"WorldMissingValue", "end 10\n", {"--world"}, "--world: missing value"},
+        BadInput{"PngWithoutTime",
+                 "end 10\n",
+                 {"--png", "menu.png"},
+                 "--png: expected FILE@MS, got 'menu.png'"},
+        BadInput{"PngWithoutFile", "end 10\n", {"--png", "@5"}, "--png: expected FILE@MS"},
+        BadInput{"PngWithoutMs", "end 10\n", {"--png", "menu.png@"}, "--png: expected FILE@MS"},
+        BadInput{"PngBadTime", "end 10\n", {"--png", "menu.png@soon"}, "--png: 'soon' is not"},
+        BadInput{"PngAtTheEnd",
+                 "end 10\n",
+                 {"--png", "menu.png@10"},
+                 "--png: 10 ms is not before the end of"},
+        BadInput{"PngMissingValue", "end 10\n", {"--png"}, "--png: missing value"}),
     CaseName());
 
 TEST(Scenario, KeysTakeNamesAndHexCodes) {
