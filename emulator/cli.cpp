@@ -7,13 +7,14 @@
 
 #include "picture.h"
 #include "scenario.h"
+#include "terminal_play.h"
 
 namespace emu {
 
 namespace {
 
 constexpr const char* usage =
-    "usage: retinue-host run SCENARIO [--trace FILE] [--world FILE] "
+    "usage: retinue-host play | retinue-host run SCENARIO [--trace FILE] [--world FILE] "
     "[--events frame,native,key,tick,wait] [--start-tick N] [--frame-ms N] [--screen WxH] "
     "[--show] [--png FILE@MS]...";
 
@@ -206,6 +207,10 @@ int run(const std::vector<std::string>& args, const Plugin& plugin, std::ostream
 int runCommand(const std::vector<std::string>& args, const Plugin& plugin, std::ostream& out,
                std::ostream& err) {
     try {
+        if (!args.empty() && args[0] == "play") {
+            if (args.size() > 1) throw UsageError("play: unexpected argument '" + args[1] + "'");
+            return playInTerminal(plugin, err);
+        }
         if (args.empty() || args[0] != "run") throw UsageError(usage);
         return run(args, plugin, out, err);
     } catch (const UsageError& e) {

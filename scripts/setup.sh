@@ -2,10 +2,11 @@
 # Installs what building and testing need on Debian 12, when it is missing.
 set -euo pipefail
 
-# cairo draws frames to PNG, in the fonts below
+# cairo draws frames to PNG, in the fonts below; ncurses is the terminal of interactive play,
+# and tmux drives it in the tests
 packages=(cmake ninja-build g++ clang clang-format libclang-rt-14-dev libgtest-dev libgmock-dev
-          libboost-context-dev libbenchmark-dev pkgconf libcairo2-dev fonts-dejavu-core
-          fonts-urw-base35)
+          libboost-context-dev libbenchmark-dev pkgconf libcairo2-dev libncurses-dev tmux
+          fonts-dejavu-core fonts-urw-base35)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -194,6 +194,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"PngMissingValue", "end 10\n", {"--png"}, "--png: missing value"}),
     CaseName());
 
+TEST(PlayCommand, TakesNoArguments) {
+    std::ostringstream out, err;
+    EXPECT_EQ(emu::runCommand({"play", "tour.keys"}, emu::linkedPlugin(), out, err), 2);
+    EXPECT_EQ(err.str(), "retinue-host: play: unexpected argument 'tour.keys'\n");
+}
+
 TEST(Scenario, KeysTakeNamesAndHexCodes) {
     EXPECT_EQ(emu::parseKey("END"), 0x23);
     EXPECT_EQ(emu::parseKey("BACK"), 0x08);

@@ -1,5 +1,5 @@
 // The pieces of interactive play that need no terminal: held keys from a terminal's reports,
-// the frame scaled into cells, the world panel, and a play session.
+// the keys it sends, the frame scaled into cells, the world panel, and a play session.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,7 +14,11 @@
 #include "play.h"
 #include "play_session.h"
 #include "screen_cells.h"
+#include "terminal_keys.h"
 #include "world_panel.h"
+
+#define NCURSES_NOMACROS
+#include <curses.h>
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -93,6 +97,48 @@ TEST(HeldKeys, KeysAreHeldAndLapseEachOnItsOwn) {
     EXPECT_THAT(keys.lapse(220), ElementsAre(VK_END));
     EXPECT_THAT(keys.keys(), ElementsAre());
 }
+
+// ---- terminal keys
+
+struct KeysCase {
+    const char* name;
+    std::vector<int> sent;      // key codes and bytes, as curses gives them
+    std::vector<int> expected;  // the game keys they make, in order
+};
+
+class Keys : public ::testing::TestWithParam<KeysCase> {};
+
+TEST_P(Keys, AreTheGameKeysOfPlay) {
+    emu::TerminalKeys keys;
+    std::vector<int> made;
+    for (const int ch : GetParam().sent)
+        if (const int vk = keys.feed(ch); vk != 0) made.push_back(vk);
+    EXPECT_EQ(made, GetParam().expected);
+}
+
+constexpr int esc = 27, quit = emu::TerminalKeys::quit;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Keys,
+    ::testing::Values(KeysCase{"Digits", {'0', '5', '9'}, {VK_NUMPAD0, VK_NUMPAD5, VK_NUMPAD0 + 9}},
+                      KeysCase{"Arrows",
+                               {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT},
+                               {VK_NUMPAD8, VK_NUMPAD2, VK_NUMPAD4, VK_NUMPAD6}},
+                      KeysCase{
+                          "Enter", {'\r', '\n', KEY_ENTER}, {VK_NUMPAD5, VK_NUMPAD5, VK_NUMPAD5}},
+                      KeysCase{"ApplicationKeypad",
+                               {esc, 'O', 'p', esc, 'O', 'r', esc, 'O', 'y', esc, 'O', 'M'},
+                               {VK_NUMPAD0, VK_NUMPAD2, VK_NUMPAD0 + 9, VK_NUMPAD5}},
+                      KeysCase{"EndAsAnyTerminalSendsIt",
+                               {KEY_END, esc, '[', '4', '~', esc, '[', 'F', esc, 'O', 'F'},
+                               {VK_END, VK_END, VK_END, VK_END}},
+                      KeysCase{"Backspace", {KEY_BACKSPACE, 127, 8}, {VK_BACK, VK_BACK, VK_BACK}},
+                      KeysCase{"Quit", {3, KEY_F(10), esc, '[', '2', '1', '~'}, {quit, quit, quit}},
+                      KeysCase{"LoneEscapeThenAKey", {esc, '2'}, {VK_NUMPAD2}},
+                      KeysCase{"OtherKeysAndSequencesAreDropped",
+                               {'a', KEY_F(5), esc, '[', '1', '5', '~', esc, 'O', 'P', '2'},
+                               {VK_NUMPAD2}}),
+    CaseName());
 
 // ---- a play session: the terminal's reports on a clock of the test's
 
