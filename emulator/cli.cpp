@@ -6,18 +6,20 @@
 #include <memory>
 #include <sstream>
 
+#include "picture.h"
 #include "plugin_file.h"
 #include "scenario.h"
+#include "terminal_play.h"
 
 namespace emu {
 
 namespace {
 
 constexpr const char* usage =
-    "usage: retinue-host run SCENARIO [--plugin FILE] [--trace FILE] [--world FILE] "
-    "[--events frame,native,key,tick,wait] [--start-tick N] [--frame-ms N] [--screen WxH] "
-    "[--show] [--line-count N] [--char-height X] [--create-ped N] [--add-blip N] "
-    "[--flaky-model-checks]";
+    "usage: retinue-host play | retinue-host run SCENARIO [--plugin FILE] [--trace FILE] "
+    "[--world FILE] [--png FILE@MS]... [--events frame,native,key,tick,wait] [--start-tick N] "
+    "[--frame-ms N] [--screen WxH] [--show] [--line-count N] [--char-height X] [--create-ped N] "
+    "[--add-blip N] [--flaky-model-checks]";
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -56,11 +58,26 @@ std::uint32_t eventMask(const std::string& list) {
     return mask;
 }
 
+// --png FILE@MS: the frame shown at virtual time MS, drawn to FILE.
+struct PictureArg {
+    std::string path;
+    std::uint32_t ms = 0;
+};
+
+PictureArg pictureArg(const std::string& text) {
+    const std::size_t at = text.rfind('@');
+    if (at == std::string::npos || at == 0 || at + 1 == text.size())
+        throw UsageError("--png: expected FILE@MS, got '" + text + "'");
+    return {text.substr(0, at),
+            number<std::uint32_t>("--png", std::string_view(text).substr(at + 1))};
+}
+
 struct RunArgs {
     std::string scenario;
     std::string plugin;
     std::string trace;
     std::string world;
+    std::vector<PictureArg> pictures;
     bool show = false;
     bool startTickGiven = false;
     Options options;
@@ -107,6 +124,8 @@ RunArgs parseRunArgs(const std::vector<std::string>& args) {
             run.options.addedBlip = number<std::int32_t>(a, value());
         } else if (a == "--flaky-model-checks") {
             run.options.flakyModelChecks = true;
+        } else if (a == "--png") {
+            run.pictures.push_back(pictureArg(value()));
         } else if (a == "--show") {
             run.show = true;
         } else if (!a.empty() && a[0] == '-') {
@@ -121,20 +140,34 @@ RunArgs parseRunArgs(const std::vector<std::string>& args) {
     return run;
 }
 
-// Written beside the target and renamed over it, so a failed run leaves no partial file.
-// std::filesystem::rename replaces an existing target on Windows too, where std::rename fails.
-bool writeFile(const std::string& path, const std::string& content) {
-    const std::filesystem::path temporary = path + ".partial";
+// Each file is written beside its target first and renamed over it only once all of them are
+// written, so a failed run leaves no partial or half-updated output. std::filesystem::rename
+// replaces an existing target on Windows too, where std::rename fails. Returns the path that
+// failed, or null.
+const std::string* writeFiles(const std::vector<std::pair<std::string, std::string>>& files) {
     std::error_code error;
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file || !file.write(content.data(), static_cast<std::streamsize>(content.size())))
-            return std::filesystem::remove(temporary, error), false;
+    auto removeAll = [&](std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i)
+            std::filesystem::remove(files[i].first + ".partial", error);
+    };
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const auto& [path, content] = files[i];
+        std::ofstream file(path + ".partial", std::ios::binary | std::ios::trunc);
+        if (!file || !file.write(content.data(), static_cast<std::streamsize>(content.size())) ||
+            !file.flush()) {
+            file.close();
+            removeAll(i + 1);
+            return &path;
+        }
     }
-    std::filesystem::rename(temporary, path, error);
-    if (!error) return true;
-    std::filesystem::remove(temporary, error);
-    return false;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::filesystem::rename(files[i].first + ".partial", files[i].first, error);
+        if (error) {
+            removeAll(files.size());
+            return &files[i].first;
+        }
+    }
+    return nullptr;
 }
 
 int run(const std::vector<std::string>& args, const Plugin& linked, std::ostream& out,
@@ -156,6 +189,11 @@ int run(const std::vector<std::string>& args, const Plugin& linked, std::ostream
         throw UsageError(runArgs.scenario + ":" + std::to_string(e.line) + ": " + e.what());
     }
 
+    for (const PictureArg& p : runArgs.pictures)
+        if (p.ms >= scenario.endMs)
+            throw UsageError("--png: " + std::to_string(p.ms) + " ms is not before the end of " +
+                             runArgs.scenario + " at " + std::to_string(scenario.endMs) + " ms");
+
     Options options = runArgs.options;
     if (scenario.startTick && !runArgs.startTickGiven) options.startTick = *scenario.startTick;
     std::unique_ptr<Host> loaded;
@@ -166,12 +204,18 @@ int run(const std::vector<std::string>& args, const Plugin& linked, std::ostream
     }
     Host& host = *loaded;
     schedule(scenario, host);
+    std::vector<Screen> pictures(runArgs.pictures.size());
     std::string shown;
     bool first = true;
     while (host.elapsed() < scenario.endMs) {
         const std::uint64_t frame = host.frame();
         const std::uint32_t tick = host.tick();
+        const std::uint32_t start = host.elapsed();
         host.runFrame();
+        // a frame is shown from its start until the next one starts
+        for (std::size_t i = 0; i < pictures.size(); ++i)
+            if (runArgs.pictures[i].ms >= start && runArgs.pictures[i].ms < host.elapsed())
+                pictures[i] = host.screen();
         if (!runArgs.show) continue;
         std::string now = host.screen().describe();
         if (now.empty()) now = "  (nothing drawn)\n";
@@ -182,15 +226,22 @@ int run(const std::vector<std::string>& args, const Plugin& linked, std::ostream
         }
     }
 
-    const std::pair<const std::string&, std::string (Host::*)() const> outputs[] = {
-        {runArgs.trace, &Host::traceJson},
-        {runArgs.world, &Host::worldJson},
-    };
-    for (const auto& [path, content] : outputs) {
-        if (!path.empty() && !writeFile(path, (host.*content)())) {
-            err << "retinue-host: " << path << ": cannot be written\n";
+    // every output is made before any is written, and all are written or none
+    std::vector<std::pair<std::string, std::string>> outputs;
+    if (!runArgs.trace.empty()) outputs.emplace_back(runArgs.trace, host.traceJson());
+    if (!runArgs.world.empty()) outputs.emplace_back(runArgs.world, host.worldJson());
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        std::string png = pictureOf(pictures[i]);
+        if (png.empty()) {
+            err << "retinue-host: " << runArgs.pictures[i].path << ": cannot be drawn by this "
+                << "host at that screen size\n";
             return 2;
         }
+        outputs.emplace_back(runArgs.pictures[i].path, std::move(png));
+    }
+    if (const std::string* failed = writeFiles(outputs)) {
+        err << "retinue-host: " << *failed << ": cannot be written\n";
+        return 2;
     }
     for (const std::string& fault : host.faults())
         err << "retinue-host: fault: " << fault << '\n';
@@ -202,6 +253,10 @@ int run(const std::vector<std::string>& args, const Plugin& linked, std::ostream
 int runCommand(const std::vector<std::string>& args, const Plugin& plugin, std::ostream& out,
                std::ostream& err) {
     try {
+        if (!args.empty() && args[0] == "play") {
+            if (args.size() > 1) throw UsageError("play: unexpected argument '" + args[1] + "'");
+            return playInTerminal(plugin, err);
+        }
         if (args.empty() || args[0] != "run") throw UsageError(usage);
         return run(args, plugin, out, err);
     } catch (const UsageError& e) {

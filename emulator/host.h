@@ -60,6 +60,9 @@ struct Event {
 
 // One JSON object, keys in a fixed order, no newline.
 std::string toJson(const Event& e);
+// A native call as people read it: name(arguments), then " = result" for a native that answers.
+// Hashes are in hex, an out-argument is its value before and after the call: &256->0.
+std::string callText(const Event& e);
 // The name the trace gives a virtual key: END, BACK, NUMPAD0..NUMPAD9, else 0x hex.
 std::string keyName(std::int32_t vk);
 // 0x and the low `digits` hex digits of `value`, upper case: hashes and key codes.
@@ -142,6 +145,7 @@ class Host {
     const Options& options() const { return options_; }
     const Screen& screen() const { return shown_; }  // what the last frame showed
     World& world() { return world_; }
+    const World& world() const { return world_; }
     const std::vector<Event>& events() const { return events_; }
     void clearEvents() { events_.clear(); }
     std::vector<const Event*> natives() const;  // the native calls, in order

@@ -13,6 +13,10 @@ struct Rgba {
     friend bool operator==(const Rgba&, const Rgba&) = default;
 };
 
+// The game world behind the menus, as pictures and the terminal show it: a dull slate that
+// neither the black nor the white of a menu line blends into.
+inline constexpr Rgba backdrop{58, 66, 82, 255};
+
 // The text settings in force when a text is drawn. The host game forgets them after every
 // draw or line count, so a setting that isn't repeated falls back to these defaults.
 struct TextStyle {

@@ -25,13 +25,23 @@ float lowFloat(std::uint64_t slot) {
     return std::bit_cast<float>(static_cast<std::uint32_t>(slot));
 }
 
-void appendArg(std::string& out, char kind, const Arg& arg) {
+// The trace writes the JSON form; the interactive host's list of calls the form for people, with
+// hashes in hex and an out-argument as before→after.
+enum class Form : std::uint8_t { json, people };
+
+void appendArg(std::string& out, char kind, const Arg& arg, Form form = Form::json) {
     switch (kind) {
         case 'i':
             appendInt(out, low32(arg.slot));
             break;
         case 'u':
-            appendUnsigned(out, static_cast<std::uint32_t>(arg.slot));
+            if (form == Form::people) {
+                char hex[12];
+                std::snprintf(hex, sizeof hex, "0x%08X", static_cast<std::uint32_t>(arg.slot));
+                out += hex;
+            } else {
+                appendUnsigned(out, static_cast<std::uint32_t>(arg.slot));
+            }
             break;
         case 'f':
             appendFloat(out, lowFloat(arg.slot));
@@ -47,11 +57,11 @@ void appendArg(std::string& out, char kind, const Arg& arg) {
             appendString(out, arg.text);
             break;
         case 'o':
-            out += "{\"out\":";
+            out += form == Form::people ? "&" : "{\"out\":";
             appendInt(out, arg.outBefore);
-            out += ",\"after\":";
+            out += form == Form::people ? "->" : ",\"after\":";
             appendInt(out, arg.outAfter);
-            out += '}';
+            if (form == Form::json) out += '}';
             break;
         default:
             appendUnsigned(out, arg.slot);
@@ -59,13 +69,23 @@ void appendArg(std::string& out, char kind, const Arg& arg) {
     }
 }
 
-void appendResult(std::string& out, char kind, const std::array<std::uint64_t, 3>& r) {
+// A native call's arguments, by the kinds its signature gives them; '?' past its end.
+void appendArgs(std::string& out, const Event& e, Form form) {
+    for (std::size_t n = 0; n < e.args.size(); ++n) {
+        if (n > 0) out += form == Form::people ? ", " : ",";
+        const bool known = e.native != nullptr && n < std::strlen(e.native->args);
+        appendArg(out, known ? e.native->args[n] : '?', e.args[n], form);
+    }
+}
+
+void appendResult(std::string& out, char kind, const std::array<std::uint64_t, 3>& r,
+                  Form form = Form::json) {
     switch (kind) {
         case 'i':
             appendInt(out, low32(r[0]));
             break;
         case 'u':
-            appendUnsigned(out, static_cast<std::uint32_t>(r[0]));
+            appendArg(out, 'u', Arg{r[0], {}, 0, 0}, form);
             break;
         case 'f':
             appendFloat(out, lowFloat(r[0]));
@@ -115,6 +135,18 @@ std::string hexCode(std::uint64_t value, int digits) {
     return out;
 }
 
+std::string callText(const Event& e) {
+    std::string out = e.name();
+    out += '(';
+    appendArgs(out, e, Form::people);
+    out += ')';
+    if (e.native != nullptr && e.native->result != 'n') {
+        out += " = ";
+        appendResult(out, e.native->result, e.result, Form::people);
+    }
+    return out;
+}
+
 std::string toJson(const Event& e) {
     std::string out;
     switch (e.kind) {
@@ -146,11 +178,7 @@ std::string toJson(const Event& e) {
             out += "\",\"name\":\"";
             out += e.name();
             out += "\",\"args\":[";
-            for (std::size_t n = 0; n < e.args.size(); ++n) {
-                if (n > 0) out += ',';
-                const bool known = e.native != nullptr && n < std::strlen(e.native->args);
-                appendArg(out, known ? e.native->args[n] : '?', e.args[n]);
-            }
+            appendArgs(out, e, Form::json);
             out += "],\"result\":";
             appendResult(out, e.native != nullptr ? e.native->result : 'n', e.result);
             break;

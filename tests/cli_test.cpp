@@ -223,8 +223,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"PluginFile",
                  "end 10\n",
                  {"--plugin", "retinue.asi"},
-                 "retinue.asi: cannot be loaded: only the Windows host"}),
+                 "retinue.asi: cannot be loaded: only the Windows host"},
+        BadInput{"PngWithoutTime",
+                 "end 10\n",
+                 {"--png", "menu.png"},
+                 "--png: expected FILE@MS, got 'menu.png'"},
+        BadInput{"PngWithoutFile", "end 10\n", {"--png", "@5"}, "--png: expected FILE@MS"},
+        BadInput{"PngWithoutMs", "end 10\n", {"--png", "menu.png@"}, "--png: expected FILE@MS"},
+        BadInput{"PngBadTime", "end 10\n", {"--png", "menu.png@soon"}, "--png: 'soon' is not"},
+        BadInput{"PngAtTheEnd",
+                 "end 10\n",
+                 {"--png", "menu.png@10"},
+                 "--png: 10 ms is not before the end of"},
+        BadInput{"PngMissingValue", "end 10\n", {"--png"}, "--png: missing value"}),
     CaseName());
+
+TEST(PlayCommand, TakesNoArguments) {
+    std::ostringstream out, err;
+    EXPECT_EQ(emu::runCommand({"play", "tour.keys"}, emu::linkedPlugin(), out, err), 2);
+    EXPECT_EQ(err.str(), "retinue-host: play: unexpected argument 'tour.keys'\n");
+}
 
 TEST(Scenario, KeysTakeNamesAndHexCodes) {
     EXPECT_EQ(emu::parseKey("END"), 0x23);

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Draws the README's pictures into docs/: the main menu, the spawn grid and a weapon category
+# menu, as frames of scenarios/pictures.keys.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh
+cmake --preset release >/dev/null
+cmake --build --preset release >/dev/null
+mkdir -p docs
+exec build/release/retinue-host run scenarios/pictures.keys \
+    --png docs/main-menu.png@300 \
+    --png docs/spawn-menu.png@1500 \
+    --png docs/pistols-menu.png@5300
