@@ -153,7 +153,6 @@ class Host {
     std::string worldJson() const;              // one JSON document
     const std::vector<std::string>& faults() const { return faults_; }
     int registrations() const { return registrations_; }  // scriptRegister calls
-    bool keyHeld(std::int32_t vk) const { return keys_[vk & 0xff].down; }
 
     // ---- the host-shaped face (script_host.cpp) lands here
     void scriptRegister(HINSTANCE__* module, void (*entry)());

@@ -347,10 +347,6 @@ constexpr auto table = [] {
 
 }  // namespace
 
-std::span<const NativeInfo> nativeTable() {
-    return table;
-}
-
 const NativeInfo* findNative(std::uint64_t hash) {
     const auto at =
         std::lower_bound(table.begin(), table.end(), hash,

@@ -5,7 +5,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 
 namespace emu {
 
@@ -49,8 +48,6 @@ struct NativeInfo {
     Handler handler;
 };
 
-// The known natives, sorted by hash.
-std::span<const NativeInfo> nativeTable();
 // The native of `hash`, or null when the host game doesn't know it.
 const NativeInfo* findNative(std::uint64_t hash);
 
