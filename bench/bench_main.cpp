@@ -9,11 +9,10 @@
 #include <string>
 
 #include "alloc_counter.h"
+#include "game/keys.h"
 #include "lean_host.h"
 
 namespace {
-
-constexpr int vkNumpad2 = 0x62;
 
 struct FrameKind {
     const char* name;
@@ -31,7 +30,7 @@ const FrameKind frameKinds[] = {
      [] {
          lean::openMenu({});
          lean::setFrameMs(160);
-         lean::setKey(vkNumpad2, true);
+         lean::setKey(emu::vkNumpad(2), true);
          lean::runFrames(3);
      }},
 };

@@ -1,35 +1,47 @@
-// retinue-host-bench: frames per second of the emulated host itself, with the 11-line weapons
-// menu held open, the trace off and on.
+// retinue-host-bench: frames per second of the emulated host itself, with the 12-line weapons
+// menu held open, untraced and traced into memory that is let go. It stands beside the figures of
+// retinue-host run, which bench/README.md gives as users run it.
 #include <benchmark/benchmark.h>
 
-#include "host.h"
-#include "linked_plugin.h"
-#include "runtime/platform.h"
+#include "game/keys.h"
+#include "host/host.h"
+#include "host/linked_plugin.h"
+#include "record/trace.h"
 
 namespace {
 
-void weaponsMenuOpen(benchmark::State& state, std::uint32_t events) {
-    emu::Options options;
-    options.events = events;
-    emu::Host host(options, emu::linkedPlugin());
-    host.at(0).tap(VK_END);
-    host.at(300).tap(VK_NUMPAD2);  // WEAPONS
-    host.at(700).tap(VK_NUMPAD5);
+// Takes the trace's bytes and keeps none.
+class Discard final : public emu::ByteOutput {
+  public:
+    void write(const char* /*data*/, std::size_t size) override { bytes += size; }
+    std::size_t bytes = 0;
+};
+
+void weaponsMenuOpen(benchmark::State& state, bool traced) {
+    Discard discard;
+    emu::TraceWriter writer(discard);
+    emu::Host host(emu::Options{}, emu::linkedPlugin());
+    if (traced) host.attach(writer);
+    host.at(0).tap(emu::vkEnd);
+    host.at(300).tap(emu::vkNumpad(2));  // WEAPONS
+    host.at(700).tap(emu::vkNumpad(5));
     host.runUntil(1500);
 
     std::int64_t frames = 0;
     for (auto _ : state) {
         host.runFrame();
-        // a long run streams its trace out; here it is simply let go
-        if (++frames % 256 == 0) host.clearEvents();
+        ++frames;
     }
+    writer.flush();
     state.counters["frames_per_second"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["trace_bytes_per_frame"] =
+        static_cast<double>(discard.bytes) / static_cast<double>(frames);
     if (!host.faults().empty()) state.SkipWithError(host.faults().front().c_str());
 }
 
-BENCHMARK_CAPTURE(weaponsMenuOpen, trace_off, 0u)->UseRealTime();
-BENCHMARK_CAPTURE(weaponsMenuOpen, trace_on, emu::allEvents)->UseRealTime();
+BENCHMARK_CAPTURE(weaponsMenuOpen, untraced, false)->UseRealTime();
+BENCHMARK_CAPTURE(weaponsMenuOpen, traced, true)->UseRealTime();
 
 }  // namespace
 

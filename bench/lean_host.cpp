@@ -1,15 +1,18 @@
 #include "lean_host.h"
 
 #include <array>
-#include <bit>
+#include <cstring>
 #include <memory>
 
-#include "coroutine.h"
+#include "game/keys.h"
+#include "host/coroutine.h"
+#include "runtime/natives.h"
 #include "runtime/platform.h"
 #include "runtime/script_host.h"
-#include "runtime/script_state.h"
 
+// what the plug-in's build gives a program that links it in
 extern "C" BOOL WINAPI DllMain(HMODULE module, DWORD reason, LPVOID reserved);
+extern "C" void retinueFreshLoad();
 
 namespace lean {
 
@@ -39,8 +42,6 @@ struct Host {
 };
 
 Host host;
-
-constexpr std::uint64_t screenSize = 0x888D57E407E63624;
 
 void note(HostCall::Kind kind, std::uint64_t value) {
     if (host.recording) host.frame.push_back({kind, value});
@@ -87,7 +88,7 @@ void start(void (*entry)()) {
 
 void loadPlugin() {
     host.script.reset();
-    scriptState = ScriptState{};
+    retinueFreshLoad();
     host.keys.fill(false);
     DllMain(nullptr, DLL_PROCESS_ATTACH, nullptr);
     start(host.entry);
@@ -123,11 +124,11 @@ void press(int vk) {
 }
 
 void openMenu(std::initializer_list<int> lines) {
-    press(0x23);  // End
+    press(emu::vkEnd);
     for (const int line : lines) {
         for (int i = 0; i < line; ++i)
-            press(0x62);  // NUMPAD2
-        press(0x65);      // NUMPAD5
+            press(emu::vkNumpad(2));
+        press(emu::vkNumpad(5));
     }
 }
 
@@ -171,7 +172,7 @@ void nativeInit(std::uint64_t hash) {
 void nativePush64(std::uint64_t value) {
     if (lean::host.recording) {
         // a frame's out-arguments live on its stack; the replay gives them scratch space
-        if (lean::host.hash == lean::screenSize)
+        if (lean::host.hash == natives::getScreenSize.hash)
             lean::note(lean::HostCall::Kind::pushScratch, lean::host.slotCount);
         else
             lean::note(lean::HostCall::Kind::push, value);
@@ -184,25 +185,27 @@ std::uint64_t* nativeCall() {
     lean::note(lean::HostCall::Kind::call, 0);
     host.result = {};
     switch (host.hash) {
-        case lean::screenSize:
+        case natives::getScreenSize.hash:
             *reinterpret_cast<std::int32_t*>(host.slots[0]) = 1280;
             *reinterpret_cast<std::int32_t*>(host.slots[1]) = 720;
             break;
-        case 0x9040DFB09BE75706:  // line count
+        case natives::endTextLineCount.hash:
             host.result[0] = 1;
             break;
-        case 0xDB88A37483346780:  // character height
-            host.result[0] = std::bit_cast<std::uint32_t>(0.0175f);
+        case natives::getCharacterHeight.hash: {
+            const float height = 0.0175f;
+            std::memcpy(host.result.data(), &height, sizeof height);
             break;
-        case 0xD24D37CC275948CC:  // string hash
+        }
+        case natives::hashKey.hash:
             host.result[0] = 0x1B06D571;
             break;
-        case 0x35B9E0803292B641:  // the model checks and the loaded query
-        case 0xC0296A2EDF545E92:
-        case 0x98A4EB5D89A0C952:
-        case 0xD80958FC74E988A6:  // player ped
-        case 0xD49F9B0955C367DE:  // create ped
-        case 0x5CDE92C702A8FCE7:  // add blip
+        case natives::modelExists.hash:
+        case natives::modelIsValid.hash:
+        case natives::modelLoaded.hash:
+        case natives::playerPed.hash:
+        case natives::createPed.hash:
+        case natives::addBlipForEntity.hash:
             host.result[0] = 1;
             break;
         default:

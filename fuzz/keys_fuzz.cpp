@@ -4,32 +4,30 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "game/keys.h"
+#include "host/linked_plugin.h"
 #include "invariants.h"
-#include "linked_plugin.h"
-
-namespace {
-constexpr std::int32_t keys[] = {0x23, 0x08, 0x60, 0x62, 0x64, 0x65, 0x66, 0x68};
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     emu::Options options;
     options.startTick = 0xFFFFF000u;  // the wrap falls inside every run
-    emu::Host host(options, emu::linkedPlugin());
+    emu::EventLog trace;
+    emu::Host host(options, emu::linkedPlugin(), &trace);
     std::uint32_t t = 0;
     for (std::size_t i = 0; i + 1 < size; i += 2) {
-        host.keyAt(t, keys[data[i] & 7], (data[i] & 8) != 0);
+        host.keyAt(t, emu::pluginKeys[data[i] & 7], (data[i] & 8) != 0);
         t += data[i + 1] * 8u;
     }
     FrameInvariants invariants;
     while (host.elapsed() < t + 1000) {
         host.runFrame();
-        const std::string broken = invariants.check(host);
+        const std::string broken = invariants.check(host, trace);
         if (!broken.empty()) {
             std::fprintf(stderr, "frame %llu: %s\n",
                          static_cast<unsigned long long>(host.frame() - 1), broken.c_str());
             std::abort();
         }
-        host.clearEvents();
+        trace.clear();
     }
     return 0;
 }

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "alloc_counter.h"
+#include "base/random.h"
+#include "game/keys.h"
 #include "lean_host.h"
 
 namespace {
 
-constexpr int vkEnd = 0x23, vkBack = 0x08, vkNumpad0 = 0x60, vkNumpad2 = 0x62, vkNumpad4 = 0x64,
-              vkNumpad5 = 0x65, vkNumpad6 = 0x66, vkNumpad8 = 0x68;
+using emu::vkEnd;
+using emu::vkNumpad;
 
 struct MenuCase {
     std::string name;
@@ -27,14 +29,14 @@ TEST_P(Allocations, NoFrameAllocatesOnceTheMenuIsOpen) {
     lean::press(vkEnd);
     for (const int line : GetParam().path) {
         for (int i = 0; i < line; ++i)
-            lean::press(vkNumpad2);
-        lean::press(vkNumpad5);
+            lean::press(vkNumpad(2));
+        lean::press(vkNumpad(5));
     }
     lean::runFrame();
 
     const std::size_t before = lean::allocationCount();
     // every line, both ways across the wrap; sideways and paging in the spawn grid
-    for (const int vk : {vkNumpad2, vkNumpad8, vkNumpad4, vkNumpad6}) {
+    for (const int vk : {vkNumpad(2), vkNumpad(8), vkNumpad(4), vkNumpad(6)}) {
         for (int i = 0; i < 12; ++i) {
             lean::press(vk);
             if (GetParam().select != 0) lean::press(GetParam().select);
@@ -46,15 +48,20 @@ TEST_P(Allocations, NoFrameAllocatesOnceTheMenuIsOpen) {
 
 std::vector<MenuCase> menus() {
     std::vector<MenuCase> out = {
-        {"MainMenu", {}, 0},          {"SpawnGrid", {0}, 0},
-        {"Spawning", {0}, vkNumpad5}, {"WeaponsMenu", {1}, 0},
-        {"AppearanceMenu", {2}, 0},   {"Appearance", {2}, vkNumpad5},
-        {"FormationMenu", {3}, 0},    {"Formation", {3}, vkNumpad5},
-        {"MiscOptionsMenu", {4}, 0},  {"MiscOptions", {4}, vkNumpad5},
+        {"MainMenu", {}, 0},
+        {"SpawnGrid", {0}, 0},
+        {"Spawning", {0}, vkNumpad(5)},
+        {"WeaponsMenu", {1}, 0},
+        {"AppearanceMenu", {2}, 0},
+        {"Appearance", {2}, vkNumpad(5)},
+        {"FormationMenu", {3}, 0},
+        {"Formation", {3}, vkNumpad(5)},
+        {"MiscOptionsMenu", {4}, 0},
+        {"MiscOptions", {4}, vkNumpad(5)},
     };
     for (int category = 1; category <= 10; ++category) {
         out.push_back({"WeaponCategory" + std::to_string(category), {1, category}, 0});
-        out.push_back({"GivingWeapons" + std::to_string(category), {1, category}, vkNumpad5});
+        out.push_back({"GivingWeapons" + std::to_string(category), {1, category}, vkNumpad(5)});
     }
     return out;
 }
@@ -62,21 +69,11 @@ std::vector<MenuCase> menus() {
 INSTANTIATE_TEST_SUITE_P(Menus, Allocations, ::testing::ValuesIn(menus()),
                          [](const auto& param) { return param.param.name; });
 
-// xorshift32: determinism matters more here than the quality of the randomness.
-std::uint32_t nextRandom(std::uint32_t& state) {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return state;
-}
-
 // A week of play on one-second frames, keys pressed at random, the tick count wrapping on the
 // way: after the first hour, the plug-in's heap neither grows nor is touched.
 TEST(Soak, AWeekOfRandomUseLeavesTheHeapAsItWas) {
-    constexpr int keys[] = {vkEnd,     vkBack,    vkNumpad0, vkNumpad2, vkNumpad4,
-                            vkNumpad5, vkNumpad6, vkNumpad8, vkNumpad5, vkNumpad2};
     constexpr int hour = 3600, week = 7 * 24 * hour;
-    std::uint32_t random = 20261212;
+    emu::Random random{20261212};
     lean::setFrameMs(1000);
     lean::setTick(0u - 3 * 24 * hour * 1000u);  // wraps half way
     lean::loadPlugin();
@@ -87,8 +84,10 @@ TEST(Soak, AWeekOfRandomUseLeavesTheHeapAsItWas) {
             allocationsAfterAnHour = lean::allocationCount();
             liveAfterAnHour = lean::liveBytes();
         }
-        const std::uint32_t r = nextRandom(random);
-        if (r % 3 == 0) lean::setKey(keys[(r >> 8) % std::size(keys)], (r >> 16) % 4 != 0);
+        const std::uint32_t r = random.next();
+        if (r % 3 == 0)
+            lean::setKey(emu::pluginKeys[(r >> 8) % std::size(emu::pluginKeys)],
+                         (r >> 16) % 4 != 0);
         lean::runFrame();
     }
     EXPECT_EQ(lean::allocationCount(), allocationsAfterAnHour);

@@ -1,7 +1,7 @@
 // The formation, appearance and misc options menus in the world: which ped or group each
 // selection reaches once several bodyguards have been spawned.
+#include "game/world.h"
 #include "play.h"
-#include "world.h"
 
 using ::testing::ElementsAre;
 

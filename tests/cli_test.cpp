@@ -6,10 +6,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "cli.h"
-#include "linked_plugin.h"
+#include "cli/run.h"
+#include "game/keys.h"
+#include "host/linked_plugin.h"
 #include "play.h"
-#include "scenario.h"
+#include "play/terminal_play.h"
+#include "record/scenario.h"
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
@@ -187,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"UnknownInstruction", "end 100\nwait 5\n", {}, "bad.keys:2: unknown instruction"},
         BadInput{"NoEnd", "at 10 tap END\n", {}, "no 'end MS' line"},
         BadInput{"TwoEnds", "end 10\nend 20\n", {}, "bad.keys:2: a second end line"},
-        BadInput{"TimeTooLarge", "at 99999999999 tap END\nend 10\n", {}, "bad.keys:1:"},
+        BadInput{"TimeTooLarge", "at 18446744073709551616 tap END\nend 10\n", {}, "bad.keys:1:"},
         BadInput{"MissingFile", "", {}, "missing.keys: cannot be read"},
         BadInput{"UnknownOption", "end 10\n", {"--fast"}, "unknown option '--fast'"},
         BadInput{"ZeroFrame", "end 10\n", {"--frame-ms", "0"}, "--frame-ms"},
@@ -239,8 +241,8 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST(PlayCommand, TakesNoArguments) {
-    std::ostringstream out, err;
-    EXPECT_EQ(emu::runCommand({"play", "tour.keys"}, emu::linkedPlugin(), out, err), 2);
+    std::ostringstream err;
+    EXPECT_EQ(emu::playCommand({"tour.keys"}, emu::linkedPlugin(), err), 2);
     EXPECT_EQ(err.str(), "retinue-host: play: unexpected argument 'tour.keys'\n");
 }
 

@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "host.h"
+#include "host/host.h"
 #include "play.h"
 #include "runtime/script_host.h"
 

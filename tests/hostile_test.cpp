@@ -4,7 +4,8 @@
 #include <sstream>
 
 #include "play.h"
-#include "scenario.h"
+#include "record/scenario.h"
+#include "record/trace.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST_P(Hostile, TheTourRunsToItsEndAndTheScriptYieldsEveryFrame) {
         host().runFrame();
         const std::uint64_t frame = host().frame() - 1;
         bool waited = false;
-        for (const emu::Event& e : host().events()) {
+        for (const emu::Event& e : trace().events()) {
             if (e.kind == emu::EventKind::wait && e.frame == frame) waited = true;
             // every line of a frame is drawn alike, so a sample of frames is enough
             if (e.kind == emu::EventKind::native && frame % 32 == 0) {
@@ -59,7 +60,7 @@ TEST_P(Hostile, TheTourRunsToItsEndAndTheScriptYieldsEveryFrame) {
         // a frame the script skips is one it spent in scriptWait(100) of a spawn
         if (waited) lastWait = frame;
         ASSERT_LT(frame - lastWait, 10u) << "the script stopped yielding at frame " << lastWait;
-        host().clearEvents();
+        trace().clear();
     }
 }
 
@@ -70,16 +71,17 @@ INSTANTIATE_TEST_SUITE_P(
                     [](emu::Options& o) { o.screenWidth = o.screenHeight = 0; }},
         HostileCase{"ScreenNegative",
                     [](emu::Options& o) { o.screenWidth = o.screenHeight = -720; }},
-        HostileCase{"NoLines", [](emu::Options& o) { o.lineCount = 0; }},
-        HostileCase{"NegativeLines", [](emu::Options& o) { o.lineCount = -3; }},
-        HostileCase{"HugeLineCount", [](emu::Options& o) { o.lineCount = INT32_MAX; }},
-        HostileCase{"CharacterHeightNaN", [](emu::Options& o) { o.characterHeight = NAN; }},
+        HostileCase{"NoLines", [](emu::Options& o) { o.answers.lineCount = 0; }},
+        HostileCase{"NegativeLines", [](emu::Options& o) { o.answers.lineCount = -3; }},
+        HostileCase{"HugeLineCount", [](emu::Options& o) { o.answers.lineCount = INT32_MAX; }},
+        HostileCase{"CharacterHeightNaN", [](emu::Options& o) { o.answers.characterHeight = NAN; }},
         HostileCase{"CharacterHeightInfinite",
-                    [](emu::Options& o) { o.characterHeight = -INFINITY; }},
-        HostileCase{"CreatePedGives0", [](emu::Options& o) { o.createdPed = 0; }},
-        HostileCase{"CreatePedGivesMinus1", [](emu::Options& o) { o.createdPed = -1; }},
-        HostileCase{"AddBlipGives0", [](emu::Options& o) { o.addedBlip = 0; }},
-        HostileCase{"FlakyModelChecks", [](emu::Options& o) { o.flakyModelChecks = true; }}),
+                    [](emu::Options& o) { o.answers.characterHeight = -INFINITY; }},
+        HostileCase{"CreatePedGives0", [](emu::Options& o) { o.answers.createdPed = 0; }},
+        HostileCase{"CreatePedGivesMinus1", [](emu::Options& o) { o.answers.createdPed = -1; }},
+        HostileCase{"AddBlipGives0", [](emu::Options& o) { o.answers.addedBlip = 0; }},
+        HostileCase{"FlakyModelChecks",
+                    [](emu::Options& o) { o.answers.flakyModelChecks = true; }}),
     CaseName());
 
 // A model that never loads keeps the spawn waiting, as it should, but the wait yields every

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "game/keys.h"
+#include "game/menu_screen.h"
 #include "runtime/script_state.h"
 
 namespace {
@@ -32,11 +34,9 @@ const Range ranges[] = {
     {"miscOptionsMenuIndex", &scriptState.miscOptionsMenuIndex, 4},
 };
 
-constexpr std::int32_t vkNumpad5 = 0x65;
-
 }  // namespace
 
-std::string FrameInvariants::check(const emu::Host& host) {
+std::string FrameInvariants::check(const emu::Host& host, const emu::EventLog& trace) {
     if (!host.faults().empty()) return "fault: " + host.faults().front();
 
     for (const Range& r : ranges)
@@ -47,8 +47,8 @@ std::string FrameInvariants::check(const emu::Host& host) {
     const std::uint64_t frame = host.frame() - 1;
     int sounds = 0, readings = 0;
     std::uint32_t readingTick = 0;
-    for (auto e = host.events().rbegin(); e != host.events().rend() && e->frame == frame; ++e) {
-        if (e->kind == emu::EventKind::key && e->vk == vkNumpad5) {
+    for (auto e = trace.events().rbegin(); e != trace.events().rend() && e->frame == frame; ++e) {
+        if (e->kind == emu::EventKind::key && e->vk == emu::vkNumpad(5)) {
             ++readings;
             readingTick = e->tick;
         }
@@ -70,7 +70,7 @@ std::string FrameInvariants::check(const emu::Host& host) {
 
     // only the innermost menu is drawn: one title at most, and one active line with it
     int titles = 0;
-    for (const emu::ScreenLine& line : host.screen().lines())
+    for (const emu::ScreenLine& line : emu::menuLines(host.screen()))
         titles += line.title ? 1 : 0;
     if (titles > 1) return std::to_string(titles) + " menus drawn in one frame";
     return "";

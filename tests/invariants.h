@@ -5,14 +5,15 @@
 #include <cstdint>
 #include <string>
 
-#include "host.h"
+#include "host/event_log.h"
+#include "host/host.h"
 
 class FrameInvariants {
   public:
-    // Checks the frame just run: the events it added to `host`'s trace and the state after it.
+    // Checks the frame just run: the events it added to `trace` and the state after it.
     // Returns the first invariant it breaks, or "" when all hold. The caller may clear the
-    // host's events between frames.
-    std::string check(const emu::Host& host);
+    // trace between frames.
+    std::string check(const emu::Host& host, const emu::EventLog& trace);
 
   private:
     std::uint32_t lastReadingTick_ = 0;

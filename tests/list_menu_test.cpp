@@ -137,7 +137,7 @@ TEST_F(Play, AFrameDrawsTheTitleThenTheLinesThenTheActiveLineLast) {
     press(VK_NUMPAD2, 600);  // line 2 active
     const emu::Screen& screen = host().screen();
     std::vector<std::string> order;
-    for (const emu::ScreenLine& line : screen.lines())
+    for (const emu::ScreenLine& line : emu::menuLines(screen))
         order.push_back(line.text);
     EXPECT_THAT(order, ElementsAre("TOLVERANDISKEM", "SPAWN", "WEAPONS", "FORMATION", "MISC",
                                    "DELETE", "DISMISS ALL", "APPEARANCE"));
@@ -174,7 +174,7 @@ class Style : public Play, public ::testing::WithParamInterface<StyleCase> {};
 
 TEST_P(Style, LinesAreDrawnInTheirColoursScalesAndFonts) {
     openMainMenu(0);
-    const emu::ScreenLine line = host().screen().lines().at(GetParam().line);
+    const emu::ScreenLine line = emu::menuLines(host().screen()).at(GetParam().line);
     EXPECT_EQ(line.textColour, GetParam().text);
     EXPECT_EQ(line.rectColour, GetParam().rect);
     EXPECT_EQ(line.scale, GetParam().scale);
@@ -194,7 +194,7 @@ TEST_F(Play, LineGeometryOnA1280By720Screen) {
     openMainMenu(0);
     const std::vector<const emu::Event*> frame = [&] {
         std::vector<const emu::Event*> out;
-        for (const emu::Event* e : host().natives())
+        for (const emu::Event* e : trace().natives())
             if (e->frame == 3) out.push_back(e);
         return out;
     }();

@@ -20,7 +20,7 @@ TEST_F(Play, TheMainMenuShowsItsCaptionsAsStored) {
     EXPECT_THAT(shown(), ElementsAre("TOLVERANDISKEM", ">SPAWN", "WEAPONS", "APPEARANCE",
                                      "FORMATION", "MISC", "DELETE", "DISMISS ALL"));
     // not padded to 18 characters; the active line is drawn last
-    EXPECT_EQ(host().screen().lines().back().text, "SPAWN");
+    EXPECT_EQ(emu::menuLines(host().screen()).back().text, "SPAWN");
 }
 
 TEST_F(Play, DeleteTwicePassesTheFieldBothTimesWithWhatTheFirstLeftInIt) {

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "bodyguard/ped_models.h"
-#include "world.h"
+#include "game/world.h"
 
 namespace {
 

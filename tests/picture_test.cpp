@@ -10,9 +10,9 @@
 #include <memory>
 #include <sstream>
 
-#include "cli.h"
-#include "linked_plugin.h"
-#include "picture.h"
+#include "cli/run.h"
+#include "host/linked_plugin.h"
+#include "picture/picture.h"
 #include "play.h"
 
 namespace fs = std::filesystem;

@@ -5,12 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "host.h"
-#include "linked_plugin.h"
+#include "game/menu_screen.h"
+#include "host/event_log.h"
+#include "host/host.h"
+#include "host/linked_plugin.h"
 #include "runtime/platform.h"
 #include "runtime/script_state.h"
 
@@ -35,8 +36,14 @@ class Play : public ::testing::Test {
     emu::Options options;
 
     emu::Host& host() {
-        if (!host_) host_ = std::make_unique<emu::Host>(options, emu::linkedPlugin());
+        if (!host_) host_ = std::make_unique<emu::Host>(options, emu::linkedPlugin(), &trace_);
         return *host_;
+    }
+
+    // Every event of the kinds in options.events, from the load on.
+    emu::EventLog& trace() {
+        host();
+        return trace_;
     }
 
     // Any fault of the plug-in (an unknown native among them) fails the test.
@@ -51,7 +58,7 @@ class Play : public ::testing::Test {
     // The frames at which `vk` was read, in order.
     std::vector<std::uint64_t> readings(std::int32_t vk) {
         std::vector<std::uint64_t> out;
-        for (const emu::Event& e : host().events())
+        for (const emu::Event& e : trace().events())
             if (e.kind == emu::EventKind::key && e.vk == vk) out.push_back(e.frame);
         return out;
     }
@@ -59,7 +66,7 @@ class Play : public ::testing::Test {
     // The native calls named `name`, in order.
     std::vector<const emu::Event*> calls(const std::string& name) {
         std::vector<const emu::Event*> out;
-        for (const emu::Event* e : host().natives())
+        for (const emu::Event* e : trace().natives())
             if (std::string(e->name()) == name) out.push_back(e);
         return out;
     }
@@ -67,14 +74,14 @@ class Play : public ::testing::Test {
     // The names of the native calls made in frame range [from, to).
     std::vector<std::string> callNames(std::uint64_t from, std::uint64_t to) {
         std::vector<std::string> out;
-        for (const emu::Event* e : host().natives())
+        for (const emu::Event* e : trace().natives())
             if (e->frame >= from && e->frame < to) out.emplace_back(e->name());
         return out;
     }
 
     // The first frame, from `from` on, at which `name` was called; UINT64_MAX when none.
     std::uint64_t firstCall(const std::string& name, std::uint64_t from = 0) {
-        for (const emu::Event* e : host().natives())
+        for (const emu::Event* e : trace().natives())
             if (e->frame >= from && name == e->name()) return e->frame;
         return UINT64_MAX;
     }
@@ -82,7 +89,7 @@ class Play : public ::testing::Test {
     // The texts of the last frame's lines from the top down; the active one starts with '>'.
     std::vector<std::string> shown() {
         std::vector<std::string> out;
-        for (const emu::ScreenLine& line : host().screen().linesByPosition()) {
+        for (const emu::ScreenLine& line : emu::menuLinesByPosition(host().screen())) {
             std::string text = line.text;
             while (!text.empty() && text.back() == ' ')
                 text.pop_back();
@@ -153,14 +160,10 @@ class Play : public ::testing::Test {
 
     // The native calls from frame `from` on that act on the world: neither drawing nor sound.
     std::vector<const emu::Event*> effects(std::uint64_t from = 0) {
-        static const std::set<std::string> drawing = {
-            "screen_size", "text_font",        "text_scale",  "text_colour",     "text_centre",
-            "text_shadow", "text_edge",        "text_begin",  "text_add_string", "text_draw",
-            "line_count",  "line_count_begin", "char_height", "draw_rect",       "frontend_sound",
-        };
         std::vector<const emu::Event*> out;
-        for (const emu::Event* e : host().natives())
-            if (e->frame >= from && drawing.count(e->name()) == 0) out.push_back(e);
+        for (const emu::Event* e : trace().natives())
+            if (e->frame >= from && e->native != nullptr && e->native->role == emu::Role::acts)
+                out.push_back(e);
         return out;
     }
 
@@ -173,5 +176,6 @@ class Play : public ::testing::Test {
     }
 
   private:
+    emu::EventLog trace_;
     std::unique_ptr<emu::Host> host_;
 };

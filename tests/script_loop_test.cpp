@@ -6,9 +6,9 @@ using ::testing::ElementsAre;
 namespace {
 
 // Frames in which the plug-in drew anything, as [first, last] runs.
-std::vector<std::pair<std::uint64_t, std::uint64_t>> drawnRuns(const emu::Host& host) {
+std::vector<std::pair<std::uint64_t, std::uint64_t>> drawnRuns(const emu::EventLog& trace) {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> runs;
-    for (const emu::Event* e : host.natives()) {
+    for (const emu::Event* e : trace.natives()) {
         if (std::string(e->name()) != "text_draw") continue;
         if (!runs.empty() && (e->frame == runs.back().second || e->frame == runs.back().second + 1))
             runs.back().second = e->frame;
@@ -58,7 +58,7 @@ TEST_F(Play, GuardIsStrictlyMoreThan1000Ms) {
     host().runUntil(1100);
 
     std::vector<std::uint32_t> endTicks;
-    for (const emu::Event& e : host().events())
+    for (const emu::Event& e : trace().events())
         if (e.kind == emu::EventKind::key && e.vk == VK_END && e.frame > 100)
             endTicks.push_back(e.tick);
     // End is not even read until the guard has passed
@@ -73,9 +73,9 @@ TEST_F(Play, HeldEndShowsTheMenuAboutOneSecondInThree) {
     // Opens at frame 0; the first reading more than 1000 ms later (frame 63, 1008 ms) leaves;
     // the pause ends at the first frame 1000 ms on (frame 126, 2016 ms); End counts again at
     // the first frame more than 1000 ms after that (frame 189, 3024 ms).
-    EXPECT_THAT(drawnRuns(host()), ElementsAre(std::pair<std::uint64_t, std::uint64_t>{0, 62},
-                                               std::pair<std::uint64_t, std::uint64_t>{189, 251},
-                                               std::pair<std::uint64_t, std::uint64_t>{378, 440}));
+    EXPECT_THAT(drawnRuns(trace()), ElementsAre(std::pair<std::uint64_t, std::uint64_t>{0, 62},
+                                                std::pair<std::uint64_t, std::uint64_t>{189, 251},
+                                                std::pair<std::uint64_t, std::uint64_t>{378, 440}));
 }
 
 TEST_F(Play, NothingIsDrawnOrReadDuringThePause) {
@@ -89,7 +89,7 @@ TEST_F(Play, NothingIsDrawnOrReadDuringThePause) {
     // leave at 304 ms, pause to 1312 ms, End counts from the first frame past 2312 ms
     EXPECT_EQ(left, 19u);
     EXPECT_EQ(reopened, 145u);
-    for (const emu::Event& e : host().events()) {
+    for (const emu::Event& e : trace().events()) {
         if (e.frame <= left || e.frame >= reopened) continue;
         // the pause, then the guard: nothing drawn, no key read
         EXPECT_NE(e.kind, emu::EventKind::native) << "frame " << e.frame;
@@ -122,7 +122,7 @@ TEST_F(Play, TheLibraryEntryRegistersOnlyOnProcessAttachAndAlwaysSaysYes) {
 TEST_F(Play, AnIdleFrameReadsTheClockAndEndOnceAndYields) {
     host().runUntil(100);
     std::vector<emu::EventKind> frame5;
-    for (const emu::Event& e : host().events())
+    for (const emu::Event& e : trace().events())
         if (e.frame == 5) frame5.push_back(e.kind);
     EXPECT_THAT(frame5, ElementsAre(emu::EventKind::frame, emu::EventKind::tick,
                                     emu::EventKind::key, emu::EventKind::wait));

@@ -4,8 +4,8 @@
 #include <tuple>
 
 #include "bodyguard/weapons.h"
+#include "game/world.h"
 #include "play.h"
-#include "world.h"
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;

@@ -1,7 +1,8 @@
 // The spawn menu: the catalogue as pages of ten cells, its keys and pace, and the spawn
 // procedure as the emulated game sees it.
+#include "game/keys.h"
+#include "game/world.h"
 #include "play.h"
-#include "world.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -15,7 +16,7 @@ TEST_F(Play, TheFirstVisitShowsPage1WithItsFirstCellActive) {
     EXPECT_THAT(shown(), ElementsAre("SPAWN BODYGUARD   1 / 69", ">MICHAEL", "FRANKLIN", "TREVOR",
                                      "BOAR", "CHIMP", "COW", "COYOTE", "DEER", "FISH", "HEN"));
     // drawn in column order, the active cell in its place; captions as stored, unpadded
-    const std::vector<emu::ScreenLine> lines = host().screen().lines();
+    const std::vector<emu::ScreenLine> lines = emu::menuLines(host().screen());
     ASSERT_EQ(lines.size(), 11u);
     EXPECT_TRUE(lines[1].active);
     EXPECT_EQ(lines[1].text, "MICHAEL");
@@ -100,9 +101,9 @@ INSTANTIATE_TEST_SUITE_P(Table, SpawnPace,
                          CaseName());
 
 // The key names one reading of the spawn menu asks for, in order: those of the last frame.
-std::vector<std::string> lastReading(const emu::Host& host) {
+std::vector<std::string> lastReading(const emu::Host& host, const emu::EventLog& trace) {
     std::vector<std::string> out;
-    for (const emu::Event& e : host.events())
+    for (const emu::Event& e : trace.events())
         if (e.kind == emu::EventKind::key && e.frame + 1 == host.frame())
             out.push_back(emu::keyName(e.vk));
     return out;
@@ -110,11 +111,12 @@ std::vector<std::string> lastReading(const emu::Host& host) {
 
 TEST_F(Play, TheSpawnMenuReadsEndOnlyOnceTheGuardHasPassed) {
     enter({0});  // the main menu opened at 0
-    EXPECT_THAT(lastReading(host()), ElementsAre("NUMPAD5", "NUMPAD0", "BACK", "NUMPAD8", "NUMPAD2",
-                                                 "NUMPAD6", "NUMPAD4"));
+    EXPECT_THAT(lastReading(host(), trace()), ElementsAre("NUMPAD5", "NUMPAD0", "BACK", "NUMPAD8",
+                                                          "NUMPAD2", "NUMPAD6", "NUMPAD4"));
     host().runUntil(1100);
-    EXPECT_THAT(lastReading(host()), ElementsAre("NUMPAD5", "NUMPAD0", "END", "BACK", "NUMPAD8",
-                                                 "NUMPAD2", "NUMPAD6", "NUMPAD4"));
+    EXPECT_THAT(lastReading(host(), trace()),
+                ElementsAre("NUMPAD5", "NUMPAD0", "END", "BACK", "NUMPAD8", "NUMPAD2", "NUMPAD6",
+                            "NUMPAD4"));
 }
 
 // ---- pages with blank rows
@@ -131,7 +133,7 @@ TEST_F(Play, Page53ShowsNoFirstCell) {
     host();
     scriptState.spawnPage = 52;
     enter({0});
-    const std::vector<emu::ScreenLine> lines = host().screen().lines();
+    const std::vector<emu::ScreenLine> lines = emu::menuLines(host().screen());
     ASSERT_EQ(lines.size(), 10u);
     EXPECT_FLOAT_EQ(lines[1].x, 215.0f / 1280) << "the first cell drawn is column 1";
     EXPECT_EQ(lines[1].text, "FEMBARBER");
@@ -202,7 +204,7 @@ TEST_F(Play, ASpawnMakesItsCallsInOrderWithItsArguments) {
 
     // one frame, then 100 ms, between the set-up and the release
     std::vector<std::uint32_t> waits;
-    for (const emu::Event& ev : host().events())
+    for (const emu::Event& ev : trace().events())
         if (ev.kind == emu::EventKind::wait && ev.frame >= e[17]->frame && ev.frame < e[18]->frame)
             waits.push_back(ev.ms);
     EXPECT_THAT(waits, ElementsAre(0, 100));
@@ -312,7 +314,7 @@ TEST_F(Play, NUMPAD5HeldSpawnsOnceAtEveryReading) {
     host().at(1600).up(VK_NUMPAD5);
     host().runUntil(2000);
     std::size_t downReadings = 0;
-    for (const emu::Event& e : host().events())
+    for (const emu::Event& e : trace().events())
         if (e.kind == emu::EventKind::key && e.vk == VK_NUMPAD5 && e.down) ++downReadings;
     // the main menu's reading selected SPAWN; each of the spawn menu's made a ped
     EXPECT_EQ(calls("ped_create").size(), downReadings - 1);

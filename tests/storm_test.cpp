@@ -1,24 +1,11 @@
 // Key storms: seeded random mashing of every key the system knows, some held for long, some
 // together, with the clock stalling now and then. After every frame the invariants hold.
+#include "base/random.h"
+#include "game/keys.h"
 #include "invariants.h"
 #include "play.h"
 
 namespace {
-
-// xorshift32: determinism matters more here than the quality of the randomness.
-struct Random {
-    std::uint32_t state;
-    std::uint32_t next() {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state;
-    }
-    std::uint32_t below(std::uint32_t n) { return next() % n; }
-};
-
-constexpr std::int32_t keys[] = {VK_END,     VK_BACK,    VK_NUMPAD0, VK_NUMPAD2, VK_NUMPAD4,
-                                 VK_NUMPAD5, VK_NUMPAD6, VK_NUMPAD8, VK_NUMPAD5, VK_NUMPAD2};
 
 struct StormCase {
     std::string name;
@@ -29,14 +16,14 @@ class KeyStorm : public Play, public ::testing::WithParamInterface<StormCase> {}
 
 TEST_P(KeyStorm, InvariantsHoldAfterEveryFrame) {
     constexpr std::uint32_t minutes = 3;
-    Random random{GetParam().seed};
+    emu::Random random{GetParam().seed};
     options.startTick = random.next();  // anywhere, the wrap included
     options.events = emu::allEvents;
     emu::Host& h = host();
 
     // the storm: presses of 20 ms to 4 s, overlapping, until the end
     for (std::uint32_t t = 0; t < minutes * 60'000;) {
-        const std::int32_t vk = keys[random.below(std::size(keys))];
+        const std::int32_t vk = emu::pluginKeys[random.below(std::size(emu::pluginKeys))];
         const std::uint32_t hold =
             random.below(8) == 0 ? 500 + random.below(3500) : 20 + random.below(300);
         h.at(t).tap(vk, hold);
@@ -47,9 +34,9 @@ TEST_P(KeyStorm, InvariantsHoldAfterEveryFrame) {
     while (h.elapsed() < minutes * 60'000) {
         if (random.below(500) == 0) h.stall(random.below(3000));  // the game hitches
         h.runFrame();
-        const std::string broken = invariants.check(h);
+        const std::string broken = invariants.check(h, trace());
         ASSERT_EQ(broken, "") << "seed " << GetParam().seed << ", frame " << h.frame() - 1;
-        h.clearEvents();
+        trace().clear();
     }
 }
 

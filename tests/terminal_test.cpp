@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "bodyguard/weapons.h"
-#include "held_keys.h"
 #include "play.h"
-#include "play_session.h"
-#include "screen_cells.h"
-#include "terminal_keys.h"
-#include "world_panel.h"
+#include "play/held_keys.h"
+#include "play/play_session.h"
+#include "play/screen_cells.h"
+#include "play/terminal_keys.h"
+#include "play/world_panel.h"
 
 #define NCURSES_NOMACROS
 #include <curses.h>
@@ -179,7 +179,7 @@ class Session : public Play {
 
     // The active line of the menu on screen.
     std::string active() {
-        for (const emu::ScreenLine& line : host().screen().lines())
+        for (const emu::ScreenLine& line : emu::menuLines(host().screen()))
             if (line.active) return line.text.substr(0, line.text.find_last_not_of(' ') + 1);
         return "";
     }
@@ -241,7 +241,6 @@ TEST_F(Session, MarksTheNewestPedUntilItIsDeletedAndListsTheCallsThatDontDraw) {
     // the last frame drew the main menu's eight lines, 21 calls each, and did nothing else
     EXPECT_EQ(session().frameDrawing(), 8u * 21u);
     EXPECT_EQ(session().frameCalls(), 8u * 21u);
-    EXPECT_TRUE(host().events().empty());  // play runs for hours: the trace is not kept
 }
 
 // ---- the frame in terminal cells
@@ -269,7 +268,7 @@ std::string trimmed(const std::string& text) {
 TEST_F(Play, MenuLinesStandOnTheirRectanglesARowEachAtEveryTerminalSize) {
     openMainMenu();
     press(VK_NUMPAD2, 200);
-    const std::vector<emu::ScreenLine> lines = host().screen().linesByPosition();
+    const std::vector<emu::ScreenLine> lines = emu::menuLinesByPosition(host().screen());
     ASSERT_EQ(lines.size(), 8u);
     for (const Size size : sizes) {
         const emu::Cells cells = emu::toCells(host().screen(), size.cols, size.rows);
@@ -291,7 +290,7 @@ TEST_F(Play, MenuLinesStandOnTheirRectanglesARowEachAtEveryTerminalSize) {
 TEST_F(Play, SpawnGridCellsStayInOneRowAndApartAtEveryTerminalSize) {
     enter({0});
     step(VK_NUMPAD6, 2);  // TREVOR
-    std::vector<emu::ScreenLine> cellsShown = host().screen().linesByPosition();
+    std::vector<emu::ScreenLine> cellsShown = emu::menuLinesByPosition(host().screen());
     ASSERT_EQ(cellsShown.size(), 11u);
     cellsShown.erase(cellsShown.begin());  // the title
     for (const Size size : sizes) {

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "play.h"
-#include "scenario.h"
+#include "record/scenario.h"
 
 using ::testing::IsSupersetOf;
 

@@ -3,11 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "host.h"
-#include "linked_plugin.h"
+#include "game/world.h"
+#include "host/host.h"
+#include "host/linked_plugin.h"
 #include "play.h"
-#include "scenario.h"
-#include "world.h"
+#include "record/scenario.h"
+#include "record/world_json.h"
+#include "runtime/script_host.h"
 
 using ::testing::HasSubstr;
 
@@ -63,8 +65,8 @@ TEST(WorldJson, IsTheSameForTheSameWorldAndListsWhatIsInIt) {
     w.blips[0x102] = emu::MapBlip{0x100, 1};
     w.groups[1].formation = 2;
     w.model("a_c_boar")->state = emu::Model::State::loaded;
-    const std::string json = w.toJson();
-    EXPECT_EQ(json, w.toJson());
+    const std::string json = emu::worldJson(w);
+    EXPECT_EQ(json, emu::worldJson(w));
     EXPECT_THAT(json, HasSubstr("{\"player\":{\"index\":0,\"ped\":128,\"position\":[100,-200,30],"
                                 "\"heading\":0,\"group\":1},\n"));
     EXPECT_THAT(json, HasSubstr("\"models\":[\n{\"name\":\"a_c_boar\",\"hash\":\"0x"));
@@ -90,10 +92,10 @@ class Slots : public ::testing::TestWithParam<SlotCase> {};
 
 TEST_P(Slots, AreCheckedByTheirKind) {
     emu::Host host(emu::Options{}, emu::linkedPlugin());
-    host.nativeInit(GetParam().hash);
+    nativeInit(GetParam().hash);
     for (const std::uint64_t slot : GetParam().slots)
-        host.nativePush64(slot);
-    host.nativeCall();
+        nativePush64(slot);
+    nativeCall();
     EXPECT_THAT(host.faults(), ::testing::Contains(HasSubstr(GetParam().fault)));
 }
 

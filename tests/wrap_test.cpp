@@ -1,14 +1,15 @@
 // The 32-bit tick count wraps after 49.7 days. Across the wrap every timing rule must behave
 // exactly as away from it: the same keys give the same trace, tick values aside.
 #include "play.h"
+#include "record/trace.h"
 
 namespace {
 
 // The trace with each tick given as the time since the host started.
-std::vector<std::string> relativeTrace(const emu::Host& host) {
+std::vector<std::string> relativeTrace(const emu::EventLog& trace, std::uint32_t startTick) {
     std::vector<std::string> out;
-    for (emu::Event e : host.events()) {
-        e.tick -= host.options().startTick;
+    for (emu::Event e : trace.events()) {
+        e.tick -= startTick;
         out.push_back(emu::toJson(e));
     }
     return out;
@@ -64,18 +65,20 @@ TEST_P(AcrossTheWrap, TimingIsTheSameAsAwayFromIt) {
     {
         emu::Options options;
         options.startTick = 50'000'000;
-        emu::Host host(options, emu::linkedPlugin());
+        emu::EventLog trace;
+        emu::Host host(options, emu::linkedPlugin(), &trace);
         GetParam().play(host);
-        away = relativeTrace(host);
+        away = relativeTrace(trace, options.startTick);
     }
     for (std::uint32_t ms = 200; ms <= GetParam().playMs; ms += 500) {
         SCOPED_TRACE("the tick count wraps " + std::to_string(ms) + " ms into the play");
         emu::Options options;
         options.startTick = 0u - ms;
-        emu::Host host(options, emu::linkedPlugin());
+        emu::EventLog trace;
+        emu::Host host(options, emu::linkedPlugin(), &trace);
         GetParam().play(host);
         EXPECT_TRUE(host.faults().empty());
-        const std::vector<std::string> across = relativeTrace(host);
+        const std::vector<std::string> across = relativeTrace(trace, options.startTick);
         ASSERT_EQ(across.size(), away.size());
         for (std::size_t i = 0; i < away.size(); ++i)
             ASSERT_EQ(across[i], away[i]) << "first difference at event " << i;

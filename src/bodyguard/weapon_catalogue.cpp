@@ -133,22 +133,22 @@ constexpr auto heavy = tables(heavyRows);
 constexpr auto misc = tables(miscRows);
 
 template <std::size_t N>
-constexpr WeaponCategory category(const char* title, const CategoryTables<N>& t,
+constexpr WeaponCategory category(std::size_t index, const CategoryTables<N>& t,
                                   std::int32_t* line) {
-    return {{title, t.items, nullptr, N, line, giveWeapon}, t.weapons};
+    return {{weaponCategoryTitles[index], t.items, nullptr, N, line, giveWeapon}, t.weapons};
 }
 
 }  // namespace
 
 constinit const WeaponCategory weaponCatalogue[weaponCategoryCount] = {
-    category("MELEE WEAPONS", melee, &scriptState.meleeWeaponsMenuIndex),
-    category("THROWN WEAPONS", thrown, &scriptState.thrownWeaponsMenuIndex),
-    category("PISTOLS", pistols, &scriptState.pistolsMenuIndex),
-    category("SMG", smg, &scriptState.smgMenuIndex),
-    category("SHOTGUNS", shotguns, &scriptState.shotgunsMenuIndex),
-    category("ASSAULT RIFLES", assaultRifles, &scriptState.assaultRiflesMenuIndex),
-    category("SNIPER RIFLES", sniperRifles, &scriptState.sniperRiflesMenuIndex),
-    category("LIGHT MACHINE GUNS", machineGuns, &scriptState.lightMachineGunsMenuIndex),
-    category("HEAVY WEAPONS", heavy, &scriptState.heavyWeaponsMenuIndex),
-    category("MISC WEAPONS", misc, &scriptState.miscWeaponsMenuIndex),
+    category(0, melee, &scriptState.meleeWeaponsMenuIndex),
+    category(1, thrown, &scriptState.thrownWeaponsMenuIndex),
+    category(2, pistols, &scriptState.pistolsMenuIndex),
+    category(3, smg, &scriptState.smgMenuIndex),
+    category(4, shotguns, &scriptState.shotgunsMenuIndex),
+    category(5, assaultRifles, &scriptState.assaultRiflesMenuIndex),
+    category(6, sniperRifles, &scriptState.sniperRiflesMenuIndex),
+    category(7, machineGuns, &scriptState.lightMachineGunsMenuIndex),
+    category(8, heavy, &scriptState.heavyWeaponsMenuIndex),
+    category(9, misc, &scriptState.miscWeaponsMenuIndex),
 };

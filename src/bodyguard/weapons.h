@@ -26,7 +26,15 @@ static_assert(std::is_standard_layout_v<WeaponCategory> && offsetof(WeaponCatego
 inline constexpr std::size_t weaponCategoryCount = 10;
 inline constexpr std::size_t weaponCount = 56;
 
-// In the order of the weapons menu's lines 1 to 10; each title is the caption of its line.
+// The categories' titles, in the order of the weapons menu's lines 1 to 10, whose captions they
+// are as well.
+inline constexpr const char* weaponCategoryTitles[weaponCategoryCount] = {
+    "MELEE WEAPONS", "THROWN WEAPONS", "PISTOLS",       "SMG",
+    "SHOTGUNS",      "ASSAULT RIFLES", "SNIPER RIFLES", "LIGHT MACHINE GUNS",
+    "HEAVY WEAPONS", "MISC WEAPONS",
+};
+
+// In the order of weaponCategoryTitles.
 extern const WeaponCategory weaponCatalogue[weaponCategoryCount];
 
 // The select action of every category: gives the weapon of `line` to the current bodyguard.

@@ -1,5 +1,5 @@
 // The weapons menu: strips the current bodyguard of its weapons, or opens a category.
-#include <iterator>
+#include <array>
 
 #include "bodyguard/main_menu.h"
 #include "bodyguard/weapons.h"
@@ -8,21 +8,15 @@
 
 namespace {
 
-// Lines 1 to 10 open the categories of the catalogue in its order, under the same captions.
-constexpr MenuItem items[] = {
-    {"REMOVE ALL WEAPONS", nullptr, nullptr},
-    {"MELEE WEAPONS", nullptr, nullptr},
-    {"THROWN WEAPONS", nullptr, nullptr},
-    {"PISTOLS", nullptr, nullptr},
-    {"SMG", nullptr, nullptr},
-    {"SHOTGUNS", nullptr, nullptr},
-    {"ASSAULT RIFLES", nullptr, nullptr},
-    {"SNIPER RIFLES", nullptr, nullptr},
-    {"LIGHT MACHINE GUNS", nullptr, nullptr},
-    {"HEAVY WEAPONS", nullptr, nullptr},
-    {"MISC WEAPONS", nullptr, nullptr},
-};
-static_assert(std::size(items) == 1 + weaponCategoryCount);
+// Line 0 strips the bodyguard; lines 1 to 10 open the categories of the catalogue in its order,
+// under their titles.
+constexpr auto items = [] {
+    std::array<MenuItem, 1 + weaponCategoryCount> lines{};
+    lines[0] = MenuItem{"REMOVE ALL WEAPONS", nullptr, nullptr};
+    for (std::size_t i = 0; i < weaponCategoryCount; ++i)
+        lines[i + 1] = MenuItem{weaponCategoryTitles[i], nullptr, nullptr};
+    return lines;
+}();
 
 void select(const ListMenu& /*menu*/, std::int32_t line) {
     if (line == 0)
@@ -32,7 +26,8 @@ void select(const ListMenu& /*menu*/, std::int32_t line) {
 }
 
 constexpr ListMenu weaponsMenu{
-    "BODYGUARD WEAPONS", items, nullptr, std::size(items), &scriptState.weaponsMenuIndex, select,
+    "BODYGUARD WEAPONS",           items.data(), nullptr, static_cast<std::int32_t>(items.size()),
+    &scriptState.weaponsMenuIndex, select,
 };
 
 }  // namespace

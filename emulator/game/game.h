@@ -1,0 +1,43 @@
+// The host game as the natives see it: the world, the frame being drawn, the text being put
+// together, and how the game answers. Nothing here knows of the script host that calls in.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/screen.h"
+#include "game/world.h"
+
+namespace emu {
+
+// Answers the host game should never give, to show the plug-in lives through them.
+struct HostileAnswers {
+    std::optional<std::int32_t> lineCount;   // the line count answers this, not 1
+    std::optional<float> characterHeight;    // the character height answers this
+    std::optional<std::int32_t> createdPed;  // create-ped answers this and makes no ped
+    std::optional<std::int32_t> addedBlip;   // add-blip answers this and makes no blip
+    bool flakyModelChecks = false;           // the model checks say no at every third call
+};
+
+// A text being put together between its begin native and its draw or line count.
+struct TextCommand {
+    enum class Kind : std::uint8_t { none, draw, lineCount } kind = Kind::none;
+    std::string text;
+};
+
+struct Game {
+    World world;
+    Screen drawing;  // this frame's draws, on the screen of the emulated resolution
+    TextStyle textStyle;
+    TextCommand textCommand;
+    HostileAnswers answers;
+    std::uint64_t frame = 0;  // the frame being run
+
+    // What the natives found wrong in the call being made; the host reports and clears them.
+    std::vector<std::string> faults;
+    void fault(std::string what) { faults.push_back(std::move(what)); }
+};
+
+}  // namespace emu

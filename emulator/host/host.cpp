@@ -1,0 +1,365 @@
+#include "host/host.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "base/hex.h"
+#include "host/host_core.h"
+
+namespace emu {
+
+namespace {
+HostCore* running = nullptr;
+
+// The module handle the plug-in is loaded at, as the loader would give it; it fits a pointer of
+// any width.
+HINSTANCE__* const pluginModule = reinterpret_cast<HINSTANCE__*>(std::uintptr_t{0x10000000});
+
+// A text argument longer than this is taken as one that was never terminated.
+constexpr std::size_t maxTextLength = 4096;
+
+std::string hex(std::uint64_t hash) {
+    return hexCode(hash, 16);
+}
+}  // namespace
+
+// ---- the driving face
+
+KeyScript& KeyScript::down(std::int32_t vk) {
+    host_.keyAt(ms_, vk, true);
+    return *this;
+}
+
+KeyScript& KeyScript::up(std::int32_t vk) {
+    host_.keyAt(ms_, vk, false);
+    return *this;
+}
+
+KeyScript& KeyScript::tap(std::int32_t vk, std::uint32_t holdMs) {
+    host_.keyAt(ms_, vk, true);
+    host_.keyAt(ms_ + holdMs, vk, false);
+    return *this;
+}
+
+Host::Host(const Options& options, const Plugin& plugin, EventSink* sink)
+    : core_(std::make_unique<HostCore>(options, plugin, sink)) {}
+Host::~Host() = default;
+
+void Host::keyAt(std::uint64_t ms, std::int32_t vk, bool down) {
+    core_->keyAt(ms, vk, down);
+}
+void Host::runFrame() {
+    core_->runFrame();
+}
+void Host::runUntil(std::uint64_t ms) {
+    while (core_->elapsed < ms)
+        core_->runFrame();
+}
+void Host::stall(std::uint64_t ms) {
+    core_->elapsed += ms;
+}
+void Host::attach(EventSink& sink) {
+    core_->attach(sink);
+}
+void Host::detach(EventSink& sink) {
+    core_->detach(sink);
+}
+std::uint64_t Host::frame() const {
+    return core_->frame;
+}
+std::uint64_t Host::elapsed() const {
+    return core_->elapsed;
+}
+std::uint32_t Host::tick() const {
+    return core_->tick();
+}
+const Options& Host::options() const {
+    return core_->options;
+}
+const Screen& Host::screen() const {
+    return core_->shown;
+}
+World& Host::world() {
+    return core_->game.world;
+}
+const World& Host::world() const {
+    return core_->game.world;
+}
+const std::vector<std::string>& Host::faults() const {
+    return core_->faults;
+}
+int Host::registrations() const {
+    return core_->registrations;
+}
+
+// ---- life
+
+HostCore::HostCore(const Options& o, const Plugin& plugin, EventSink* sink) : options(o) {
+    if (sink != nullptr) sinks_.push_back(sink);
+    if (running != nullptr) throw std::logic_error("one emulated host at a time");
+    game.answers = options.answers;
+    game.drawing.width = shown.width = options.screenWidth;
+    game.drawing.height = shown.height = options.screenHeight;
+
+    // the library entry registers the script before the loader has returned the module handle
+    running = this;
+    if (!plugin.file.empty()) {
+        try {
+            module_ = loadPluginFile(plugin.file);
+        } catch (...) {
+            running = nullptr;
+            throw;
+        }
+        fromFile_ = true;
+    } else {
+        plugin.freshLoad();
+        plugin.entry(pluginModule, 1, nullptr);
+        module_ = pluginModule;
+    }
+    if (scriptEntry_ == nullptr)
+        fault("the library entry registered no script");
+    else if (registered_ != module_)
+        fault("scriptRegister was given another module handle");
+}
+
+HostCore::~HostCore() {
+    // unwinding the suspended script runs its destructors, which may still call in here
+    script_.reset();
+    if (fromFile_) freePluginFile(module_);
+    running = nullptr;
+}
+
+HostCore& HostCore::current() {
+    if (running == nullptr) throw std::logic_error("no emulated host is running");
+    return *running;
+}
+
+void HostCore::detach(EventSink& sink) {
+    std::erase(sinks_, &sink);
+}
+
+// Faults are told to every sink, whichever kinds it was asked for.
+void HostCore::fault(std::string what) {
+    if (!sinks_.empty()) {
+        EventView e = view(EventKind::fault);
+        e.what = what;
+        emit(e);
+    }
+    faults.push_back(std::move(what));
+}
+
+// ---- keys and frames
+
+void HostCore::keyAt(std::uint64_t ms, std::int32_t vk, bool down) {
+    // keep the list sorted by time; changes at one time apply in the order given
+    const auto at = std::upper_bound(pendingKeys_.begin() + static_cast<std::ptrdiff_t>(nextKey_),
+                                     pendingKeys_.end(), ms,
+                                     [](std::uint64_t t, const PendingKey& k) { return t < k.ms; });
+    pendingKeys_.insert(at, PendingKey{ms, vk & 0xff, down});
+}
+
+void HostCore::runFrame() {
+    if (wants(EventKind::frame)) emit(view(EventKind::frame));
+
+    while (nextKey_ < pendingKeys_.size() && pendingKeys_[nextKey_].ms <= elapsed) {
+        const PendingKey& k = pendingKeys_[nextKey_++];
+        KeyState& state = keys_[static_cast<std::size_t>(k.vk)];
+        if (k.down && !state.down) state.pressedSinceQuery = true;
+        state.down = k.down;
+    }
+    // the keys applied are let go once they are many; the list only ever grows at its end
+    if (nextKey_ >= 4096 && nextKey_ * 2 >= pendingKeys_.size()) {
+        pendingKeys_.erase(pendingKeys_.begin(),
+                           pendingKeys_.begin() + static_cast<std::ptrdiff_t>(nextKey_));
+        nextKey_ = 0;
+    }
+
+    game.drawing.draws.clear();
+    game.drawing.width = options.screenWidth;
+    game.drawing.height = options.screenHeight;
+    game.frame = frame;
+    inFrame_ = true;
+    if (scriptEntry_ != nullptr) {
+        if (!script_) {
+            script_ = std::make_unique<Coroutine>(scriptEntry_);
+            script_->resume();
+        } else if (waiting_ && frame > waitFrame_ && tick() - waitTick_ >= waitMs_) {
+            waiting_ = false;
+            script_->resume();
+        }
+        if (script_->finished()) {
+            fault("the script entry returned");
+            scriptEntry_ = nullptr;
+        }
+    }
+    inFrame_ = false;
+    if (callOpen_) fault("the frame ended inside native call " + hex(call_.hash));
+    if (game.textCommand.kind != TextCommand::Kind::none) {
+        fault("a text was begun and neither drawn nor measured by the end of the frame");
+        game.textCommand.kind = TextCommand::Kind::none;
+    }
+    std::swap(shown, game.drawing);
+
+    ++frame;
+    elapsed += options.frameMs;
+}
+
+// ---- the host-shaped face
+
+void HostCore::scriptRegister(HINSTANCE__* module, void (*entry)()) {
+    ++registrations;
+    registered_ = module;
+    if (module_ != nullptr && module != module_)
+        fault("scriptRegister was given another module handle");
+    if (entry == nullptr) fault("scriptRegister was given no entry");
+    scriptEntry_ = entry;
+}
+
+void HostCore::scriptWait(std::uint32_t ms) {
+    if (!script_ || !script_->inside()) {
+        fault("scriptWait called off the script fiber");
+        return;
+    }
+    if (callOpen_) fault("scriptWait inside native call " + hex(call_.hash));
+    if (wants(EventKind::wait)) {
+        EventView e = view(EventKind::wait);
+        e.ms = ms;
+        emit(e);
+    }
+    waiting_ = true;
+    waitFrame_ = frame;
+    waitTick_ = tick();
+    waitMs_ = ms;
+    script_->yield();
+}
+
+void HostCore::nativeInit(std::uint64_t hash) {
+    if (callOpen_) fault("nativeInit " + hex(hash) + " inside native call " + hex(call_.hash));
+    callOpen_ = true;
+    call_.hash = hash;
+    call_.count = 0;
+}
+
+void HostCore::nativePush64(std::uint64_t value) {
+    if (!callOpen_) {
+        fault("nativePush64 without nativeInit");
+        return;
+    }
+    if (call_.count == NativeCall::maxSlots) {
+        fault("too many arguments for " + hex(call_.hash));
+        return;
+    }
+    call_.slots[call_.count++] = value;
+}
+
+bool HostCore::checkSlots(const NativeInfo& info, bool traced) {
+    const std::string_view kinds = info.args;
+    if (call_.count != kinds.size()) {
+        noteFault(hex(call_.hash) + " (" + info.name + ") takes " + std::to_string(kinds.size()) +
+                  " arguments, was given " + std::to_string(call_.count));
+        return false;
+    }
+    for (std::size_t n = 0; n < kinds.size(); ++n) {
+        const char kind = kinds[n];
+        const std::uint64_t slot = call_.slots[n];
+        if (kind != 's' && kind != 'o') {
+            // a 32-bit value fills the low half of its slot, a bool is 0 or 1
+            const bool fits = kind == 'b' ? slot <= 1 : (slot >> 32) == 0;
+            if (!fits) {
+                noteFault(hex(call_.hash) + " (" + info.name + "): argument " + std::to_string(n) +
+                          (kind == 'b' ? " is not a bool" : " has bits in its high half"));
+                return false;
+            }
+            continue;
+        }
+        if (slot == 0) {
+            noteFault(hex(call_.hash) + " (" + info.name + "): argument " + std::to_string(n) +
+                      " is a null pointer");
+            return false;
+        }
+        const auto address = static_cast<std::uintptr_t>(slot);
+        if (kind == 's') {
+            const char* text = reinterpret_cast<const char*>(address);
+            const std::size_t length = strnlen(text, maxTextLength);
+            if (length == maxTextLength) {
+                noteFault(hex(call_.hash) + " (" + info.name + "): text argument " +
+                          std::to_string(n) + " is not NUL-terminated");
+                return false;
+            }
+            if (traced) call_.texts[n] = std::string_view(text, length);
+        } else if (traced) {
+            call_.outBefore[n] = *reinterpret_cast<const std::int32_t*>(address);
+        }
+    }
+    return true;
+}
+
+std::uint64_t* HostCore::nativeCall() {
+    result_.fill(0);
+    if (!callOpen_) {
+        fault("nativeCall without nativeInit");
+        return result_.data();
+    }
+    callOpen_ = false;
+    if (!inFrame_) fault("native " + hex(call_.hash) + " called outside a frame");
+
+    const NativeInfo* info = findNative(call_.hash);
+    const bool traced = wants(EventKind::native);
+    call_.native = info;
+    if (traced) {
+        std::fill_n(call_.texts.begin(), call_.count, std::string_view());
+        std::fill_n(call_.outBefore.begin(), call_.count, 0);
+        std::fill_n(call_.outAfter.begin(), call_.count, 0);
+    }
+
+    if (info == nullptr) {
+        noteFault("unknown native " + hex(call_.hash));
+    } else if (checkSlots(*info, traced)) {
+        info->handler(game, Call{call_.slots.data(), call_.count, result_.data()});
+        for (std::string& what : game.faults)
+            noteFault(std::move(what));
+        game.faults.clear();
+        if (traced) {
+            for (std::size_t n = 0; n < call_.count; ++n)
+                if (info->args[n] == 'o')
+                    call_.outAfter[n] = *reinterpret_cast<const std::int32_t*>(
+                        static_cast<std::uintptr_t>(call_.slots[n]));
+        }
+    }
+
+    // the call's event comes first, then what was found wrong with it
+    if (traced) {
+        std::copy_n(result_.begin(), call_.result.size(), call_.result.begin());
+        EventView e = view(EventKind::native);
+        e.call = &call_;
+        emit(e);
+    }
+    if (!callFaults_.empty()) {
+        for (std::string& what : callFaults_)
+            fault(std::move(what));
+        callFaults_.clear();
+    }
+    return result_.data();
+}
+
+std::int16_t HostCore::getAsyncKeyState(std::int32_t vk) {
+    KeyState& state = keys_[static_cast<std::size_t>(vk & 0xff)];
+    const bool down = state.down;
+    const bool pressed = state.pressedSinceQuery;
+    state.pressedSinceQuery = false;
+    if (wants(EventKind::key)) {
+        EventView e = view(EventKind::key);
+        e.vk = vk;
+        e.down = down;
+        emit(e);
+    }
+    return static_cast<std::int16_t>((down ? 0x8000 : 0) | (pressed ? 1 : 0));
+}
+
+std::uint32_t HostCore::getTickCount() {
+    if (wants(EventKind::tick)) emit(view(EventKind::tick));
+    return tick();
+}
+
+}  // namespace emu

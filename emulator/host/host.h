@@ -1,0 +1,80 @@
+// The emulated script host, driving face: what tests, benchmarks and tools use to run the
+// plug-in. The plug-in itself sees only the host-shaped face (host_core.h, script_host.cpp).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "host/events.h"
+#include "host/plugin.h"
+
+namespace emu {
+
+struct Options {
+    std::uint32_t startTick = 12'345'678;  // a machine up for about three and a half hours
+    std::uint32_t frameMs = 16;
+    std::int32_t screenWidth = 1280;
+    std::int32_t screenHeight = 720;
+    std::uint32_t events = allEvents;  // the kinds the event sinks are given; faults always
+    HostileAnswers answers;
+};
+
+class Host;
+class HostCore;
+
+// Schedules key changes at one virtual time: host.at(200).down(VK_END).
+class KeyScript {
+  public:
+    KeyScript(Host& host, std::uint64_t ms) : host_(host), ms_(ms) {}
+    KeyScript& down(std::int32_t vk);
+    KeyScript& up(std::int32_t vk);
+    KeyScript& tap(std::int32_t vk, std::uint32_t holdMs = 50);
+
+  private:
+    Host& host_;
+    std::uint64_t ms_;
+};
+
+class Host {
+  public:
+    // Loads the plug-in: gives it fresh data and calls its entry with process attach, or has the
+    // system loader load its file. `sink`, when given, hears every event from the load on.
+    // Throws LoadError when the file can't be loaded.
+    Host(const Options& options, const Plugin& plugin, EventSink* sink = nullptr);
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // ---- driving; times are virtual milliseconds since the host started
+    KeyScript at(std::uint64_t ms) { return KeyScript(*this, ms); }
+    // A key change takes effect at the start of the first frame at or after `ms`.
+    void keyAt(std::uint64_t ms, std::int32_t vk, bool down);
+    // Runs one frame: applies due key changes, resumes the script if its wait is over.
+    void runFrame();
+    // Runs every frame that starts before `ms`.
+    void runUntil(std::uint64_t ms);
+    // Makes the next frame start `ms` later than it would: the game hitched.
+    void stall(std::uint64_t ms);
+    // From now on `sink` hears every event of the kinds in options().events, as it happens.
+    void attach(EventSink& sink);
+    void detach(EventSink& sink);
+
+    // ---- reading
+    std::uint64_t frame() const;    // the next frame to run
+    std::uint64_t elapsed() const;  // its time since the host started
+    std::uint32_t tick() const;  // the tick count it reads: the start tick plus elapsed, wrapping
+    const Options& options() const;
+    const Screen& screen() const;  // what the last frame showed
+    World& world();
+    const World& world() const;
+    const std::vector<std::string>& faults() const;
+    int registrations() const;  // scriptRegister calls
+
+  private:
+    std::unique_ptr<HostCore> core_;
+};
+
+}  // namespace emu

@@ -1,0 +1,107 @@
+// The emulated script host itself, and its host-shaped face: the five host functions and the
+// two Windows functions, as the plug-in calls them (script_host.cpp routes them here). Only the
+// host layer and its platform glue include this; everything else drives the host through host.h.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "host/coroutine.h"
+#include "host/events.h"
+#include "host/host.h"
+
+namespace emu {
+
+class HostCore {
+  public:
+    HostCore(const Options& options, const Plugin& plugin, EventSink* sink);
+    ~HostCore();
+    HostCore(const HostCore&) = delete;
+    HostCore& operator=(const HostCore&) = delete;
+
+    // The host whose plug-in is running; the host-shaped face routes to it.
+    static HostCore& current();
+
+    // ---- driving, for Host
+    void keyAt(std::uint64_t ms, std::int32_t vk, bool down);
+    void runFrame();
+    void attach(EventSink& sink) { sinks_.push_back(&sink); }
+    void detach(EventSink& sink);
+
+    // ---- the host-shaped face
+    void scriptRegister(HINSTANCE__* module, void (*entry)());
+    void scriptWait(std::uint32_t ms);
+    void nativeInit(std::uint64_t hash);
+    void nativePush64(std::uint64_t value);
+    std::uint64_t* nativeCall();
+    std::int16_t getAsyncKeyState(std::int32_t vk);
+    std::uint32_t getTickCount();
+
+    // ---- the state Host reads
+    Options options;
+    Game game;
+    Screen shown;  // the last frame's draws
+    std::uint64_t frame = 0;
+    std::uint64_t elapsed = 0;
+    std::vector<std::string> faults;
+    int registrations = 0;
+
+    std::uint32_t tick() const { return options.startTick + static_cast<std::uint32_t>(elapsed); }
+
+  private:
+    struct PendingKey {
+        std::uint64_t ms;
+        std::int32_t vk;
+        bool down;
+    };
+    struct KeyState {
+        bool down = false;
+        bool pressedSinceQuery = false;
+    };
+
+    bool wants(EventKind k) const { return !sinks_.empty() && (options.events & eventBit(k)) != 0; }
+    EventView view(EventKind k) const {
+        EventView e;
+        e.kind = k;
+        e.frame = frame;
+        e.tick = tick();
+        return e;
+    }
+    void emit(const EventView& event) {
+        for (EventSink* sink : sinks_)
+            sink->record(event);
+    }
+    void fault(std::string what);
+    // Checks the call's slots against its signature; false, with a fault noted, at the first
+    // that doesn't fit. Texts and out-arguments are taken for the trace as they are checked.
+    bool checkSlots(const NativeInfo& info, bool traced);
+    void noteFault(std::string what) { callFaults_.push_back(std::move(what)); }
+
+    bool inFrame_ = false;
+    std::vector<PendingKey> pendingKeys_;  // sorted by time
+    std::size_t nextKey_ = 0;
+    std::array<KeyState, 256> keys_{};
+
+    HINSTANCE__* module_ = nullptr;      // known once the plug-in is loaded
+    HINSTANCE__* registered_ = nullptr;  // the module scriptRegister was given
+    bool fromFile_ = false;              // loaded by the system loader
+    void (*scriptEntry_)() = nullptr;
+    std::unique_ptr<Coroutine> script_;
+    bool waiting_ = false;
+    std::uint64_t waitFrame_ = 0;
+    std::uint32_t waitTick_ = 0;
+    std::uint32_t waitMs_ = 0;
+
+    bool callOpen_ = false;
+    NativeCall call_;                        // the call being made, as the trace tells it
+    std::array<std::uint64_t, 4> result_{};  // what the plug-in reads the result from
+    std::vector<std::string> callFaults_;    // found during the call, told after its event
+
+    std::vector<EventSink*> sinks_;
+};
+
+}  // namespace emu

@@ -1,8 +1,0 @@
-// The plug-in linked into this program, as the emulated host loads it.
-#pragma once
-
-#include "host.h"
-
-namespace emu {
-Plugin linkedPlugin();
-}

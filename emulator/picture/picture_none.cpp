@@ -1,0 +1,10 @@
+// The Windows host draws no pictures: it runs scenarios, and has no cairo.
+#include "picture/picture.h"
+
+namespace emu {
+
+std::string pictureOf(const Screen& /*screen*/) {
+    return {};
+}
+
+}  // namespace emu

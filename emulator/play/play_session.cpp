@@ -1,0 +1,51 @@
+#include "play/play_session.h"
+
+#include <string_view>
+
+#include "record/trace.h"
+
+namespace emu {
+
+PlaySession::PlaySession(Host& host) : host_(host) {
+    host_.attach(*this);
+}
+
+PlaySession::~PlaySession() {
+    host_.detach(*this);
+}
+
+void PlaySession::report(std::int32_t vk) {
+    if (held_.report(vk, host_.elapsed())) host_.keyAt(host_.elapsed(), vk, true);
+}
+
+void PlaySession::runFrame() {
+    for (const std::int32_t vk : held_.lapse(host_.elapsed()))
+        host_.keyAt(host_.elapsed(), vk, false);
+    frameCalls_ = frameDrawing_ = 0;
+    host_.runFrame();
+}
+
+void PlaySession::record(const EventView& e) {
+    if (e.kind == EventKind::fault) keep("fault: " + std::string(e.what));
+    if (e.kind != EventKind::native) return;
+    const NativeCall& call = *e.call;
+    ++frameCalls_;
+    const std::string_view name = call.name();
+    if (name == "ped_create") current_ = static_cast<std::int32_t>(call.result[0]);
+    // the delete writes 0 back through the address of the handle it was given
+    if (name == "ped_delete" && call.count > 0 && call.outBefore[0] == current_ &&
+        call.outAfter[0] == 0)
+        current_ = 0;
+    if (call.native != nullptr && call.native->role == Role::draws) {
+        ++frameDrawing_;
+        return;
+    }
+    keep("frame " + std::to_string(e.frame) + "  " + callText(call));
+}
+
+void PlaySession::keep(std::string line) {
+    calls_.push_back(std::move(line));
+    if (calls_.size() > keptCalls) calls_.pop_front();
+}
+
+}  // namespace emu

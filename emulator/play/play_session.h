@@ -1,0 +1,55 @@
+// Interactive play without the terminal: the keys a terminal reports, turned into held keys on
+// the host, one frame at a time, and what the panels show of each frame. Holds are timed on the
+// host's virtual clock, which play keeps to the wall clock; when the machine falls behind, a
+// key is then still held for the frames it was meant for, not lost between two late ones.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+#include "play/held_keys.h"
+
+namespace emu {
+
+class PlaySession final : public EventSink {
+  public:
+    static constexpr std::size_t keptCalls = 64;
+
+    // Hears the native calls and faults of `host` for as long as it lives; nothing else of the
+    // run is kept, so play can run for as long as the player likes.
+    explicit PlaySession(Host& host);
+    ~PlaySession();
+    PlaySession(const PlaySession&) = delete;
+    PlaySession& operator=(const PlaySession&) = delete;
+
+    // A press or repeat of `vk` that the terminal reported before the next frame.
+    void report(std::int32_t vk);
+    // Releases the keys whose hold has run out, then runs one frame.
+    void runFrame();
+
+    Host& host() { return host_; }
+    const Host& host() const { return host_; }
+    std::vector<std::int32_t> heldKeys() const { return held_.keys(); }
+    // The ped the menus act on: the newest one made, until it is deleted; 0 for none.
+    std::int32_t current() const { return current_; }
+    // The latest calls of natives that don't draw, newest last, and the plug-in's faults.
+    const std::deque<std::string>& calls() const { return calls_; }
+    std::size_t frameCalls() const { return frameCalls_; }      // the last frame's native calls
+    std::size_t frameDrawing() const { return frameDrawing_; }  // the drawing ones among them
+
+    void record(const EventView& event) override;
+
+  private:
+    void keep(std::string line);
+
+    Host& host_;
+    HeldKeys held_;
+    std::int32_t current_ = 0;
+    std::deque<std::string> calls_;
+    std::size_t frameCalls_ = 0, frameDrawing_ = 0;
+};
+
+}  // namespace emu

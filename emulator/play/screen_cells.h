@@ -1,0 +1,45 @@
+// A frame scaled into a grid of terminal cells, for the interactive host: each cell one
+// character on one background. Scaling is free in each direction, so the rules below keep a
+// text on its own rectangle and two rectangles that don't touch apart at any grid size.
+#pragma once
+
+#include <vector>
+
+#include "game/screen.h"
+
+namespace emu {
+
+struct Cell {
+    char ch = ' ';
+    Rgba fg{255, 255, 255, 255};
+    Rgba bg = backdrop;
+};
+
+struct Cells {
+    int cols = 0, rows = 0;
+    std::vector<Cell> cells;  // row by row
+
+    Cell& at(int col, int row) { return cells[static_cast<std::size_t>(row * cols + col)]; }
+    const Cell& at(int col, int row) const {
+        return cells[static_cast<std::size_t>(row * cols + col)];
+    }
+    std::string rowText(int row) const;  // the characters of one row
+};
+
+// The frame in `cols` × `rows` cells, on the backdrop. As in the game, texts lie over every
+// rectangle, whatever the order they were drawn in.
+//   - A rectangle fills the cells that lie wholly inside it; one too thin for any fills the cells
+//     that hold its centre, in that direction. So two rectangles that don't touch keep a cell
+//     between them.
+//   - A text starts at the first cell whose left edge is at or right of its position, on the row
+//     that holds its middle (its top plus half the character height, 0.05 × scale), and takes
+//     the background beneath it. A text whose start lies on a rectangle is kept on that
+//     rectangle's cells (the topmost, where several hold it). It stops a cell short of the next
+//     text to its right on its row.
+Cells toCells(const Screen& screen, int cols, int rows);
+
+// The terminal colour nearest to `c`: a number of the 256-colour palette's colour cube or grey
+// ramp (16 to 255), or of the eight basic colours (0 to 7) when `colours` is fewer than 256.
+int nearestPaletteColour(const Rgba& c, int colours);
+
+}  // namespace emu

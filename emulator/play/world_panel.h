@@ -1,0 +1,20 @@
+// The world panel of the interactive host: the player's group and its formation, then every
+// ped, newest first, with its model, handle, group, invincibility, blip, look and weapons.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/world.h"
+
+namespace emu {
+
+// The panel's lines, none longer than `width`. `current` is the ped the menus act on, marked
+// with '>'; 0 for none.
+std::vector<std::string> worldPanel(const World& world, std::int32_t current, int width);
+
+// What the panel calls a weapon: its name in the game, or its hash in hex when the game has none.
+std::string weaponName(std::uint32_t hash);
+
+}  // namespace emu

@@ -1,0 +1,160 @@
+#include "record/scenario.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "game/keys.h"
+#include "host/host.h"
+
+namespace emu {
+
+namespace {
+
+std::vector<std::string_view> words(std::string_view line) {
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+            ++i;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+            ++i;
+        if (i > start) out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+template <typename Unsigned>
+bool parseNumber(std::string_view text, Unsigned& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+std::uint64_t time(int line, std::string_view text) {
+    std::uint64_t ms = 0;
+    if (!parseNumber(text, ms))
+        throw ScenarioError(line, "'" + std::string(text) + "' is not a time in milliseconds");
+    return ms;
+}
+
+std::int32_t key(int line, std::string_view text) {
+    const std::int32_t vk = parseKey(text);
+    if (vk < 0) throw ScenarioError(line, "unknown key '" + std::string(text) + "'");
+    return vk;
+}
+
+float decimal(int line, std::string_view text) {
+    float value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        !std::isfinite(value))
+        throw ScenarioError(line, "'" + std::string(text) + "' is not a number");
+    return value;
+}
+
+std::string modelName(int line, std::string_view text) {
+    for (const char* known : knownModelNames())
+        if (text == known) return std::string(text);
+    throw ScenarioError(line, "unknown model '" + std::string(text) + "'");
+}
+
+void expectWords(int line, const std::vector<std::string_view>& w, std::size_t least,
+                 std::size_t most, const char* form) {
+    if (w.size() < least || w.size() > most)
+        throw ScenarioError(line, std::string("expected '") + form + "'");
+}
+
+}  // namespace
+
+Scenario parseScenario(std::string_view text) {
+    Scenario scenario;
+    bool ended = false;
+    int line = 0;
+    while (!text.empty()) {
+        ++line;
+        const std::size_t newline = text.find('\n');
+        std::string_view current = text.substr(0, newline);
+        text = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
+        if (const std::size_t hash = current.find('#'); hash != std::string_view::npos)
+            current = current.substr(0, hash);
+
+        const std::vector<std::string_view> w = words(current);
+        if (w.empty()) continue;
+        if (w[0] == "end") {
+            expectWords(line, w, 2, 2, "end MS");
+            if (ended) throw ScenarioError(line, "a second end line");
+            scenario.endMs = time(line, w[1]);
+            ended = true;
+        } else if (w[0] == "at") {
+            expectWords(line, w, 4, 5, "at MS down|up|tap KEY [HOLD_MS]");
+            const std::uint64_t ms = time(line, w[1]);
+            const std::int32_t vk = key(line, w[3]);
+            if (w[2] == "tap") {
+                const std::uint64_t hold = w.size() == 5 ? time(line, w[4]) : 50;
+                if (hold > UINT64_MAX - ms) throw ScenarioError(line, "the tap ends too late");
+                scenario.keys.push_back({ms, vk, true});
+                scenario.keys.push_back({ms + hold, vk, false});
+            } else if ((w[2] == "down" || w[2] == "up") && w.size() == 4) {
+                scenario.keys.push_back({ms, vk, w[2] == "down"});
+            } else {
+                throw ScenarioError(line, "expected 'at MS down|up|tap KEY [HOLD_MS]'");
+            }
+        } else if (w[0] == "model-missing") {
+            expectWords(line, w, 2, 2, "model-missing NAME");
+            scenario.world.missingModels.push_back(modelName(line, w[1]));
+        } else if (w[0] == "model-invalid") {
+            expectWords(line, w, 2, 2, "model-invalid NAME");
+            scenario.world.invalidModels.push_back(modelName(line, w[1]));
+        } else if (w[0] == "model-load-never") {
+            expectWords(line, w, 2, 2, "model-load-never NAME");
+            scenario.world.neverLoadingModels.push_back(modelName(line, w[1]));
+        } else if (w[0] == "start-tick") {
+            expectWords(line, w, 2, 2, "start-tick N");
+            std::uint32_t tick = 0;
+            if (!parseNumber(w[1], tick))
+                throw ScenarioError(line, "'" + std::string(w[1]) + "' is not a tick count");
+            scenario.startTick = tick;
+        } else if (w[0] == "model-load-frames") {
+            expectWords(line, w, 2, 2, "model-load-frames N");
+            std::uint32_t frames = 0;
+            if (!parseNumber(w[1], frames))
+                throw ScenarioError(line, "'" + std::string(w[1]) + "' is not a frame count");
+            scenario.world.modelLoadFrames = frames;
+        } else if (w[0] == "player-position") {
+            expectWords(line, w, 4, 4, "player-position X Y Z");
+            scenario.world.playerPosition =
+                Vec3{decimal(line, w[1]), decimal(line, w[2]), decimal(line, w[3])};
+        } else if (w[0] == "player-heading") {
+            expectWords(line, w, 2, 2, "player-heading DEG");
+            scenario.world.playerHeading = decimal(line, w[1]);
+        } else {
+            throw ScenarioError(line, "unknown instruction '" + std::string(w[0]) + "'");
+        }
+    }
+    if (!ended) throw ScenarioError(line == 0 ? 1 : line, "no 'end MS' line");
+    return scenario;
+}
+
+void schedule(const Scenario& scenario, Host& host) {
+    World& world = host.world();
+    const WorldLines& lines = scenario.world;
+    for (const std::string& name : lines.missingModels)
+        world.models.erase(hashKey(name));
+    for (const std::string& name : lines.invalidModels)
+        if (Model* m = world.model(name)) m->valid = false;
+    for (const std::string& name : lines.neverLoadingModels)
+        if (Model* m = world.model(name)) m->neverLoads = true;
+    if (lines.modelLoadFrames) world.modelLoadFrames = *lines.modelLoadFrames;
+    if (lines.playerPosition) world.player.position = *lines.playerPosition;
+    if (lines.playerHeading) world.player.heading = *lines.playerHeading;
+
+    // sorted once here, so that a file out of time order costs no more than one in order
+    std::vector<KeyChange> keys = scenario.keys;
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const KeyChange& a, const KeyChange& b) { return a.ms < b.ms; });
+    for (const KeyChange& k : keys)
+        host.keyAt(k.ms, k.vk, k.down);
+}
+
+}  // namespace emu

@@ -1,0 +1,73 @@
+// Scenario files: what a player does, at what virtual time.
+//
+//   # a comment
+//   at MS down KEY        at MS up KEY        at MS tap KEY [HOLD_MS]
+//   end MS
+//
+// Times are virtual milliseconds since the host started. KEY is END, BACK, NUMPAD0..NUMPAD9
+// or a hex code such as 0x23.
+//
+// World lines set up the host game before the first frame, in any order:
+//
+//   model-missing NAME      the game doesn't know the model: the first model check fails
+//   model-invalid NAME      the game knows it, but the second model check fails
+//   model-load-never NAME   once requested, the model never loads
+//   model-load-frames N     a requested model loads N frames after the request (3 by default)
+//   player-position X Y Z   where the player's ped stands
+//   player-heading DEG      where it faces, counter-clockwise from +y
+//
+// And one line sets up the machine: `start-tick N`, the tick count when the host starts (the
+// command line's --start-tick wins over it).
+//
+// NAME is one of the models the emulated game knows (game/model_names.inc).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/world.h"
+
+namespace emu {
+
+class Host;
+
+struct KeyChange {
+    std::uint64_t ms;
+    std::int32_t vk;
+    bool down;
+};
+
+// The world lines of a scenario; what they don't set stays as a new world has it.
+struct WorldLines {
+    std::vector<std::string> missingModels;
+    std::vector<std::string> invalidModels;
+    std::vector<std::string> neverLoadingModels;
+    std::optional<std::uint32_t> modelLoadFrames;
+    std::optional<Vec3> playerPosition;
+    std::optional<float> playerHeading;
+};
+
+struct Scenario {
+    std::vector<KeyChange> keys;  // in file order
+    std::uint64_t endMs = 0;
+    std::optional<std::uint32_t> startTick;
+    WorldLines world;
+};
+
+struct ScenarioError : std::runtime_error {
+    ScenarioError(int at, const std::string& what) : std::runtime_error(what), line(at) {}
+    int line;  // 1-based
+};
+
+// Throws ScenarioError for the first line it can't take.
+Scenario parseScenario(std::string_view text);
+
+// Sets up the world of `host` by the world lines and schedules the keys on it, in time order;
+// changes at one time keep their order in the file.
+void schedule(const Scenario& scenario, Host& host);
+
+}  // namespace emu

@@ -1,0 +1,161 @@
+#include "record/world_json.h"
+
+#include "record/json.h"
+
+namespace emu {
+
+namespace {
+
+using json::appendFloat;
+using json::appendHash;
+using json::appendInt;
+using json::appendString;
+
+void appendBool(std::string& out, bool v) {
+    out += v ? "true" : "false";
+}
+
+void appendVec3(std::string& out, const Vec3& v) {
+    out += '[';
+    appendFloat(out, v.x);
+    out += ',';
+    appendFloat(out, v.y);
+    out += ',';
+    appendFloat(out, v.z);
+    out += ']';
+}
+
+const char* stateName(Model::State s) {
+    switch (s) {
+        case Model::State::loading:
+            return "loading";
+        case Model::State::loaded:
+            return "loaded";
+        default:
+            return "idle";
+    }
+}
+
+// A JSON array of `range`, each entry written by `append`; with `lines`, each on a line of its
+// own.
+template <typename Range, typename Append>
+void appendList(std::string& out, const Range& range, Append append, bool lines = true) {
+    out += '[';
+    bool first = true;
+    for (const auto& entry : range) {
+        if (!first) out += ',';
+        if (lines) out += '\n';
+        first = false;
+        append(entry);
+    }
+    out += ']';
+}
+
+}  // namespace
+
+std::string worldJson(const World& world) {
+    std::string out = "{\"player\":{\"index\":";
+    appendInt(out, world.player.index);
+    out += ",\"ped\":";
+    appendInt(out, world.player.ped);
+    out += ",\"position\":";
+    appendVec3(out, world.player.position);
+    out += ",\"heading\":";
+    appendFloat(out, world.player.heading);
+    out += ",\"group\":";
+    appendInt(out, world.playerGroup);
+    out += "},\n\"models\":";
+
+    // only the models that are not idle: the rest is the same in every world
+    std::vector<std::pair<std::uint32_t, const Model*>> busy;
+    for (const auto& [hash, m] : world.models)
+        if (m.state != Model::State::idle) busy.emplace_back(hash, &m);
+    appendList(out, busy, [&](const auto& entry) {
+        out += "{\"name\":";
+        appendString(out, entry.second->name);
+        out += ",\"hash\":";
+        appendHash(out, entry.first);
+        out += ",\"state\":\"";
+        out += stateName(entry.second->state);
+        out += "\"}";
+    });
+
+    out += ",\n\"groups\":";
+    appendList(out, world.groups, [&](const auto& entry) {
+        out += "{\"id\":";
+        appendInt(out, entry.first);
+        out += ",\"formation\":";
+        appendInt(out, entry.second.formation);
+        out += ",\"members\":";
+        appendList(
+            out, world.groupMembers(entry.first), [&](std::int32_t m) { appendInt(out, m); },
+            false);
+        out += '}';
+    });
+
+    out += ",\n\"peds\":";
+    appendList(out, world.peds, [&](const auto& entry) {
+        const Ped& p = entry.second;
+        out += "{\"handle\":";
+        appendInt(out, entry.first);
+        out += ",\"model\":";
+        const auto m = world.models.find(p.model);
+        if (m != world.models.end())
+            appendString(out, m->second.name);
+        else
+            appendHash(out, p.model);
+        out += ",\"type\":";
+        appendInt(out, p.type);
+        out += ",\"position\":";
+        appendVec3(out, p.position);
+        out += ",\"heading\":";
+        appendFloat(out, p.heading);
+        out += ",\"group\":";
+        appendInt(out, p.group);
+        out += ",\"relationship\":";
+        appendHash(out, p.relationship);
+        out += ",\"neverLeavesGroup\":";
+        appendBool(out, p.neverLeavesGroup);
+        out += ",\"setup\":[";
+        appendFloat(out, p.setupFloat);
+        out += ',';
+        appendInt(out, p.setupFloatInt);
+        out += ',';
+        appendInt(out, p.setupInt);
+        out += "],\"invincible\":";
+        appendBool(out, p.invincible);
+        out += ",\"variation\":";
+        appendInt(out, p.variation);
+        out += ",\"props\":";
+        appendInt(out, p.props);
+        out += ",\"weapons\":";
+        appendList(
+            out, p.weapons,
+            [&](const Weapon& w) {
+                out += "{\"hash\":";
+                appendHash(out, w.hash);
+                out += ",\"ammo\":";
+                appendInt(out, w.ammo);
+                out += ",\"equipped\":";
+                appendBool(out, w.equipped);
+                out += '}';
+            },
+            false);
+        out += '}';
+    });
+
+    out += ",\n\"blips\":";
+    appendList(out, world.blips, [&](const auto& entry) {
+        out += "{\"handle\":";
+        appendInt(out, entry.first);
+        out += ",\"entity\":";
+        appendInt(out, entry.second.entity);
+        out += ",\"setting\":";
+        appendInt(out, entry.second.setting);
+        out += '}';
+    });
+    out += "}\n";
+    return out;
+}
+
+}  // namespace emu

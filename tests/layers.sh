@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The emulated host's layers depend one way: each folder of emulator/ may include from the
+# folders listed for it here and from nothing else of the project. The plug-in is seen only
+# through its two seam headers, and src/ includes nothing of emulator/.
+#
+#   layers.sh SOURCE_DIR
+set -euo pipefail
+cd "$1"
+
+declare -A allowed=(
+    [base]="base"
+    [game]="base game"
+    [host]="base game host seam"
+    [record]="base game host record"
+    [picture]="base game picture"
+    [cli]="base game host record picture cli"
+    [play]="base game host record play"
+    [web]="base game host record web"
+    [windows]="base game host windows seam"
+)
+seam="runtime/platform.h runtime/script_host.h"
+
+faults=()
+while IFS= read -r line; do
+    file=${line%%:*}
+    included=$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"${line#*:}")
+    from=$(cut -d/ -f2 <<<"$file")
+    [[ $file == emulator/main.cpp ]] && from=main
+    to=${included%%/*}
+    [[ $included == */* ]] || continue  # a file beside it, such as an .inc of its own folder
+    if [[ " $seam " == *" $included "* ]]; then
+        to=seam
+    fi
+    if [[ $from == main ]]; then
+        continue  # the program puts the front ends together
+    fi
+    [[ " ${allowed[$from]:-} " == *" $to "* ]] || faults+=("$file includes $included")
+done < <(grep -rn --include='*.cpp' --include='*.h' '#include "' emulator | sed -E 's/^([^:]+):[0-9]+:/\1:/')
+
+while IFS= read -r line; do
+    faults+=("$line: the plug-in includes the emulated host")
+done < <(grep -rln -E '#include "(base|game|host|record|picture|cli|play|web|windows)/' src || true)
+
+if [ ${#faults[@]} -gt 0 ]; then
+    printf '%s\n' "${faults[@]}" >&2
+    exit 1
+fi
+echo "every include of emulator/ runs down its layers"
