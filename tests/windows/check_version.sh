@@ -21,7 +21,8 @@ fi
 # the fixed part holds four numbers: 0.1.0 is "0, 1, 0, 0"
 IFS=. read -ra parts <<<"$version"
 while [ ${#parts[@]} -lt 4 ]; do parts+=(0); done
-numbers=$(IFS=,; echo "${parts[*]}" | sed 's/,/, /g')
+numbers=$(IFS=,; echo "${parts[*]}")
+numbers=${numbers//,/, }
 
 faults=()
 # one VERSIONINFO resource, so that the values below are that resource's and no other's
@@ -51,7 +52,7 @@ for key in FileVersion ProductVersion; do
 done
 
 for key in FILEVERSION PRODUCTVERSION; do
-    found=$(sed -n "s/^[[:space:]]*$key[[:space:]]\\+//p" <<<"$listing" | head -n 1)
+    found=$(sed -n "s/^[[:space:]]*${key}[[:space:]]\\+//p" <<<"$listing" | head -n 1)
     if [ -z "$found" ]; then
         faults+=("$name has no $key")
     elif [ "$found" != "$numbers" ]; then
