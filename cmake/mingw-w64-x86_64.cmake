@@ -4,7 +4,7 @@ set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 set(RETINUE_MINGW_TRIPLE x86_64-w64-mingw32)
 find_program(CMAKE_CXX_COMPILER ${RETINUE_MINGW_TRIPLE}-g++ REQUIRED)
-find_program(CMAKE_RC_COMPILER ${RETINUE_MINGW_TRIPLE}-windres)
+find_program(CMAKE_RC_COMPILER ${RETINUE_MINGW_TRIPLE}-windres REQUIRED)  # the version resource
 find_program(CMAKE_DLLTOOL ${RETINUE_MINGW_TRIPLE}-dlltool REQUIRED)
 
 # headers and libraries come from the MinGW-w64 tree only, programs from the build machine

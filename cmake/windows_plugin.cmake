@@ -52,6 +52,27 @@ add_custom_target(retinue_imports DEPENDS ${RETINUE_IMPORT_LIB})
 add_dependencies(retinue_plugin retinue_imports)
 target_link_libraries(retinue_plugin PRIVATE ${RETINUE_IMPORT_LIB})
 
+# The version resource, from the project's one version number and from LICENSE: its first line
+# names the licence, and its copyright line says whose it is.
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE licence_lines)
+list(GET licence_lines 0 licence_name)
+list(FILTER licence_lines INCLUDE REGEX "^Copyright ")
+if(NOT licence_name OR NOT licence_lines)
+  message(FATAL_ERROR "LICENSE: expected the licence's name on its first line and a Copyright line")
+endif()
+list(GET licence_lines 0 licence_copyright)
+set(RETINUE_RC_PRODUCT retinue)
+set(RETINUE_RC_DESCRIPTION "A keyboard menu for spawning and managing bodyguards")
+set(RETINUE_RC_LICENCE "${licence_copyright}. ${licence_name}")
+set(version_parts ${PROJECT_VERSION_MAJOR} ${PROJECT_VERSION_MINOR} ${PROJECT_VERSION_PATCH}
+                  ${PROJECT_VERSION_TWEAK} 0 0 0 0)
+list(SUBLIST version_parts 0 4 version_parts)
+list(JOIN version_parts "," RETINUE_RC_VERSION)
+configure_file(${PROJECT_SOURCE_DIR}/src/runtime/retinue.rc.in ${PROJECT_BINARY_DIR}/retinue.rc
+               @ONLY)
+enable_language(RC)
+target_sources(retinue_plugin PRIVATE ${PROJECT_BINARY_DIR}/retinue.rc)
+
 if(MINGW)
   # the script host needs no exports of the plug-in; without this ld would export every symbol
   target_link_options(retinue_plugin PRIVATE -Wl,--exclude-all-symbols)

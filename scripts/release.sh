@@ -1,10 +1,26 @@
 #!/usr/bin/env bash
 # Makes dist/retinue-<version>-win64.zip: retinue.asi, the install text and the licence.
-# The tests run first, so the .asi in the zip is the one they have just checked under Wine.
+#   release.sh             runs every test first, so the .asi in the zip is the one they have
+#                          just checked under Wine
+#   release.sh --no-test   builds the windows preset and packages it, without the tests
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/test.sh
+test=yes
+for arg in "$@"; do
+    case $arg in
+        --no-test) test=no ;;
+        *) echo "release.sh: unknown option '$arg' (the one option is --no-test)" >&2; exit 2 ;;
+    esac
+done
+
+if [ $test = yes ]; then
+    scripts/test.sh
+else
+    scripts/setup.sh --windows
+    cmake --preset windows >/dev/null
+    cmake --build --preset windows
+fi
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows/CMakeCache.txt)
 name=retinue-$version-win64
