@@ -4,9 +4,10 @@
 #   setup.sh --windows   that, and the Windows build (MinGW-w64) and Wine to run it
 set -euo pipefail
 
-# cairo draws frames to PNG, in the fonts below; ncurses is the terminal of interactive play,
+# CLI11 parses the command line; cairo draws frames to PNG, in the fonts below; ncurses is the
+# terminal of interactive play,
 # and tmux drives it in the tests
-packages=(cmake ninja-build g++ clang clang-format libclang-rt-14-dev libgtest-dev libgmock-dev
+packages=(cmake ninja-build g++ clang clang-format libclang-rt-14-dev libgtest-dev libgmock-dev libcli11-dev
           libboost-context-dev libbenchmark-dev pkgconf libcairo2-dev libncurses-dev tmux
           fonts-dejavu-core fonts-urw-base35)
 if [ "${1:-}" = --windows ]; then

@@ -113,12 +113,12 @@ TEST_F(Cli, AScenarioStartsAtItsOwnTickUnlessTheCommandLineSaysOtherwise) {
     const std::string wrap = std::string(RETINUE_SOURCE_DIR) + "/scenarios/wrap.keys";
     const std::string world = (dir / "w.json").string();
     ASSERT_EQ(run({wrap, "--show", "--world", world}), 0) << err.str();
-    EXPECT_THAT(out.str(), HasSubstr("frame 0 tick 4294963696\n"));
+    EXPECT_THAT(out.str(), HasSubstr("at 0 ms (frame 0, tick 4294963696)\n"));
     EXPECT_THAT(read(world), HasSubstr(R"("members":[256,257,258,259])")) << "spawned across it";
 
     out.str("");
     ASSERT_EQ(run({wrap, "--show", "--start-tick", "5000"}), 0) << err.str();
-    EXPECT_THAT(out.str(), HasSubstr("frame 0 tick 5000\n"));
+    EXPECT_THAT(out.str(), HasSubstr("at 0 ms (frame 0, tick 5000)\n"));
 }
 
 TEST_F(Cli, EventsOptionKeepsOnlyTheKindsNamed) {
@@ -137,11 +137,14 @@ TEST_F(Cli, EventsOptionKeepsOnlyTheKindsNamed) {
     EXPECT_GT(count, 0);
 }
 
-TEST_F(Cli, ShowPrintsEachNewScreenWithTheActiveLineMarked) {
+// Each screen is headed by its virtual time in ms, the unit of scenarios and --png: the frame
+// that starts at 304 ms is the first to show the move made at 300.
+TEST_F(Cli, ShowPrintsEachNewScreenWithTheActiveLineMarkedAndItsTimeInMs) {
     ASSERT_EQ(run({write("s.keys", "at 0 tap END\nat 300 tap NUMPAD2\nend 600\n"), "--show"}), 0);
-    EXPECT_THAT(out.str(), HasSubstr("frame 0 tick 12345678\n"
+    EXPECT_THAT(out.str(), HasSubstr("at 0 ms (frame 0, tick 12345678)\n"
                                      "# TOLVERANDISKEM\n> SPAWN\n  WEAPONS\n"));
-    EXPECT_THAT(out.str(), HasSubstr("  SPAWN\n> WEAPONS\n"));
+    EXPECT_THAT(out.str(), HasSubstr("at 304 ms (frame 19, tick 12345982)\n"
+                                     "# TOLVERANDISKEM\n  SPAWN\n> WEAPONS\n"));
 }
 
 TEST_F(Cli, ATraceReplacesAnEarlierOneAndOneThatCannotBeWrittenLeavesNothing) {
@@ -151,9 +154,10 @@ TEST_F(Cli, ATraceReplacesAnEarlierOneAndOneThatCannotBeWrittenLeavesNothing) {
     EXPECT_THAT(read(trace), ::testing::StartsWith("{\"ev\":\"frame\""));
 
     fs::create_directory(dir / "taken");  // a folder where the file should go
-    EXPECT_EQ(run({scenario, "--trace", (dir / "taken").string()}), 2);
-    EXPECT_THAT(err.str(), HasSubstr("taken: cannot be written"));
-    EXPECT_FALSE(fs::exists(dir / "taken.partial"));
+    EXPECT_EQ(run({scenario, "--trace", (dir / "taken").string()}), 1);
+    EXPECT_THAT(err.str(), HasSubstr("taken: cannot be written: Is a directory\n"));
+    EXPECT_TRUE(fs::is_directory(dir / "taken"));
+    EXPECT_TRUE(fs::is_empty(dir / "taken"));
 }
 
 struct BadInput {
@@ -196,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"BadNumber", "end 10\n", {"--start-tick", "12x"}, "--start-tick: '12x'"},
         BadInput{"BadScreen", "end 10\n", {"--screen", "1280"}, "--screen: expected WxH"},
         BadInput{"BadEvent", "end 10\n", {"--events", "frame,pixels"}, "unknown event kind"},
-        BadInput{"MissingValue", "end 10\n", {"--trace"}, "--trace: missing value"},
+        BadInput{"MissingValue", "end 10\n", {"--trace"}, "--trace: 1 required FILE missing"},
         BadInput{"BadStartTick", "start-tick -1\nend 10\n", {}, "bad.keys:1: '-1' is not a tick"},
         BadInput{"BadCharHeight", "end 10\n", {"--char-height", "tall"}, "--char-height: 'tall'"},
         BadInput{"BadLineCount", "end 10\n", {"--line-count", "1.5"}, "--line-count: '1.5'"},
@@ -221,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  "bad.keys:1: 'north' is not a number"},
         BadInput{"InfinitePosition", "player-position 1 inf 2\nend 10\n", {}, "bad.keys:1: 'inf'"},
-        BadInput{"WorldMissingValue", "end 10\n", {"--world"}, "--world: missing value"},
+        BadInput{"WorldMissingValue", "end 10\n", {"--world"}, "--world: 1 required FILE missing"},
         BadInput{"PluginFile",
                  "end 10\n",
                  {"--plugin", "retinue.asi"},
@@ -237,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "end 10\n",
                  {"--png", "menu.png@10"},
                  "--png: 10 ms is not before the end of"},
-        BadInput{"PngMissingValue", "end 10\n", {"--png"}, "--png: missing value"}),
+        BadInput{"PngMissingValue", "end 10\n", {"--png"}, "--png: 1 required FILE@MS missing"}),
     CaseName());
 
 TEST(PlayCommand, TakesNoArguments) {
@@ -260,12 +264,12 @@ TEST(Scenario, KeysTakeNamesAndHexCodes) {
 
 TEST(Scenario, TapHoldsForItsTimeOr50Ms) {
     const emu::Scenario s =
-        emu::parseScenario("at 10 tap END   # comment\nat 20 tap BACK 300\nend 9\n");
+        emu::parseScenario("at 10 tap END   # comment\nat 20 tap BACK 300\nend 400\n");
     ASSERT_EQ(s.keys.size(), 4u);
     EXPECT_EQ(s.keys[1].ms, 60u);
     EXPECT_FALSE(s.keys[1].down);
     EXPECT_EQ(s.keys[3].ms, 320u);
-    EXPECT_EQ(s.endMs, 9u);
+    EXPECT_EQ(s.endMs, 400u);
 }
 
 }  // namespace
