@@ -68,7 +68,7 @@ PictureArg pictureArg(const std::string& text) {
     if (at == std::string::npos || at == 0 || at + 1 == text.size())
         throw UsageError("--png: expected FILE@MS, got " + quotedWord(text));
     if (text.compare(0, at, "-") == 0)
-        throw UsageError("--png " + quotedWord(text) + ": a picture goes to a file, not to - ");
+        throw UsageError("--png " + printable(text) + ": a picture goes to a file, not to -");
     return {text, text.substr(0, at),
             number<std::uint64_t>("--png", std::string_view(text).substr(at + 1))};
 }
@@ -258,7 +258,7 @@ int RunCommand::execute(std::ostream& out, std::ostream& err) {
     OutputFile* worldFile = given("--world") ? output("--world", a.world) : nullptr;
     std::vector<OutputFile*> pictureFiles;
     for (const PictureArg& p : pictures)
-        pictureFiles.push_back(output("--png " + quotedWord(p.text), p.path));
+        pictureFiles.push_back(output("--png " + printable(p.text), p.path));
 
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         OutputFile& file = *outputs[i].file;
