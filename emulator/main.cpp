@@ -13,7 +13,9 @@
 #include "play/terminal_play.h"
 #endif
 
-int main(int argc, char** argv) {
+namespace {
+
+int hostMain(int argc, char** argv) {
 #if RETINUE_PLUGIN_LINKED
     const emu::Plugin plugin = emu::linkedPlugin();
 #else
@@ -43,4 +45,15 @@ int main(int argc, char** argv) {
     std::cerr << "retinue-host: play: this host has no terminal front end; the Linux host has\n";
     return 2;
 #endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return hostMain(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "retinue-host: " << e.what() << '\n';
+        return 1;
+    }
 }

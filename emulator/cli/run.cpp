@@ -228,6 +228,7 @@ int RunCommand::execute(std::ostream& out, std::ostream& err) {
         throw UsageError("no plug-in is linked into this host: give --plugin FILE");
 
     std::vector<PictureArg> pictures;
+    pictures.reserve(a.pictures.size());
     for (const std::string& text : a.pictures)
         pictures.push_back(pictureArg(text));
     if (!pictures.empty() && !picturesDrawn())
@@ -257,6 +258,7 @@ int RunCommand::execute(std::ostream& out, std::ostream& err) {
     OutputFile* traceFile = given("--trace") ? output("--trace", a.trace) : nullptr;
     OutputFile* worldFile = given("--world") ? output("--world", a.world) : nullptr;
     std::vector<OutputFile*> pictureFiles;
+    pictureFiles.reserve(pictures.size());
     for (const PictureArg& p : pictures)
         pictureFiles.push_back(output("--png " + printable(p.text), p.path));
 
