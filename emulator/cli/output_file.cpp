@@ -11,6 +11,8 @@
 
 #ifdef _WIN32
 #include <io.h>
+
+#include <cwctype>
 #else
 #include <unistd.h>
 #endif
@@ -45,6 +47,14 @@ int standardOutputFd() {
     ::_setmode(1, _O_BINARY);  // the bytes as they are, no carriage returns added
     return 1;
 }
+// Windows names files without regard to case.
+bool sameName(const fs::path& a, const fs::path& b) {
+    std::wstring x = a.native(), y = b.native();
+    for (std::wstring* s : {&x, &y})
+        for (wchar_t& c : *s)
+            c = static_cast<wchar_t>(std::towlower(c));
+    return x == y;
+}
 #else
 constexpr int createFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
 constexpr int openFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
@@ -65,6 +75,9 @@ bool writable(const fs::path& path) {
 }
 int standardOutputFd() {
     return 1;
+}
+bool sameName(const fs::path& a, const fs::path& b) {
+    return a == b;
 }
 #endif
 
@@ -225,7 +238,8 @@ bool OutputFile::sameTarget(const OutputFile& other) const {
     std::error_code error;
     if (exists_ && other.exists_) return fs::equivalent(target_, other.target_, error);
     if (exists_ || other.exists_) return false;
-    return fs::weakly_canonical(target_, error) == fs::weakly_canonical(other.target_, error);
+    return sameName(fs::weakly_canonical(target_, error),
+                    fs::weakly_canonical(other.target_, error));
 }
 
 bool OutputFile::isFile(const fs::path& path) const {
