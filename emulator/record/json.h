@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -25,9 +26,8 @@ char* writeFloat(char* out, float v);
 char* writeString(char* out, std::string_view s);
 // Text as it is, unquoted.
 inline char* writeRaw(char* out, std::string_view s) {
-    for (const char c : s)
-        *out++ = c;
-    return out;
+    std::memcpy(out, s.data(), s.size());
+    return out + s.size();
 }
 
 // The same, appended to a string.
