@@ -1,0 +1,59 @@
+// The frame arena under line texts: the buffer first, the heap once it is full, and a count of
+// every time that happened.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "menu/frame_arena.h"
+#include "menu/menu_line.h"
+
+namespace {
+
+bool within(const void* p, const std::byte* buffer, std::size_t size) {
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    const auto begin = reinterpret_cast<std::uintptr_t>(buffer);
+    return at >= begin && at < begin + size;
+}
+
+TEST(FrameArena, GivesOutTheBufferAlignedAndInOrderUntilItIsFull) {
+    alignas(8) std::byte buffer[64];
+    FrameArena arena(buffer, sizeof buffer);
+    const std::size_t fallbacks = FrameArena::heapFallbacks();
+
+    void* const a = arena.allocate(3, 1);
+    void* const b = arena.allocate(8, 8);
+    EXPECT_EQ(a, buffer);
+    EXPECT_EQ(b, buffer + 8) << "padded up to the alignment";
+    void* const c = arena.allocate(48, 1);
+    EXPECT_EQ(c, buffer + 16);
+    EXPECT_EQ(FrameArena::heapFallbacks(), fallbacks);
+
+    void* const d = arena.allocate(1, 1);  // one byte past the end
+    EXPECT_FALSE(within(d, buffer, sizeof buffer));
+    EXPECT_EQ(FrameArena::heapFallbacks(), fallbacks + 1);
+    arena.deallocate(d);  // the heap's piece goes back (the sanitizers see a leak otherwise)
+    arena.deallocate(a);  // the buffer's piece stays taken
+    EXPECT_FALSE(within(arena.allocate(1, 1), buffer, sizeof buffer));
+    EXPECT_EQ(FrameArena::heapFallbacks(), fallbacks + 2);
+}
+
+// A caption that outgrows the buffer while it is composed keeps its text whole.
+TEST(FrameArena, ALineTextOutgrowingTheBufferMovesToTheHeapWhole) {
+    std::byte buffer[40];
+    FrameArena arena(buffer, sizeof buffer);
+    const std::size_t fallbacks = FrameArena::heapFallbacks();
+
+    OwnedString text("ANTIQUE CAVALRY DAGGER", &arena);
+    std::string expected(text.c_str());
+    EXPECT_TRUE(within(text.data(), buffer, sizeof buffer));
+    for (int i = 0; i < 4; ++i) {
+        text += " [ON]";
+        expected += " [ON]";
+    }
+    EXPECT_FALSE(within(text.data(), buffer, sizeof buffer));
+    EXPECT_GT(FrameArena::heapFallbacks(), fallbacks);
+    EXPECT_EQ(std::string(text.c_str()), expected);
+}
+
+}  // namespace
