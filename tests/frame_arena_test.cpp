@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "menu/frame_arena.h"
 #include "menu/menu_line.h"
@@ -45,7 +46,7 @@ TEST(FrameArena, ALineTextOutgrowingTheBufferMovesToTheHeapWhole) {
     const std::size_t fallbacks = FrameArena::heapFallbacks();
 
     OwnedString text("ANTIQUE CAVALRY DAGGER", &arena);
-    std::string expected(text.c_str());
+    std::string expected = "ANTIQUE CAVALRY DAGGER";
     EXPECT_TRUE(within(text.data(), buffer, sizeof buffer));
     for (int i = 0; i < 4; ++i) {
         text += " [ON]";
@@ -53,7 +54,7 @@ TEST(FrameArena, ALineTextOutgrowingTheBufferMovesToTheHeapWhole) {
     }
     EXPECT_FALSE(within(text.data(), buffer, sizeof buffer));
     EXPECT_GT(FrameArena::heapFallbacks(), fallbacks);
-    EXPECT_EQ(std::string(text.c_str()), expected);
+    EXPECT_EQ(std::string_view(text), expected);
 }
 
 }  // namespace

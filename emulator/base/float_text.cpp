@@ -14,10 +14,10 @@ namespace emu {
 
 namespace {
 
-char* copy(char* out, const char* text) {
-    const std::size_t n = std::strlen(text);
-    std::memcpy(out, text, n);
-    return out + n;
+// A literal's characters, without its NUL.
+template <std::size_t size>
+char* copy(char* out, const char (&text)[size]) {
+    return std::copy(text, text + size - 1, out);
 }
 
 // A finite, positive `value`, laid out as std::to_chars lays out its shortest digits.
