@@ -35,8 +35,10 @@ TEST(FrameArena, GivesOutTheBufferAlignedAndInOrderUntilItIsFull) {
     EXPECT_EQ(FrameArena::heapFallbacks(), fallbacks + 1);
     arena.deallocate(d);  // the heap's piece goes back (the sanitizers see a leak otherwise)
     arena.deallocate(a);  // the buffer's piece stays taken
-    EXPECT_FALSE(within(arena.allocate(1, 1), buffer, sizeof buffer));
+    void* const e = arena.allocate(1, 1);
+    EXPECT_FALSE(within(e, buffer, sizeof buffer));
     EXPECT_EQ(FrameArena::heapFallbacks(), fallbacks + 2);
+    arena.deallocate(e);
 }
 
 // A caption that outgrows the buffer while it is composed keeps its text whole.
