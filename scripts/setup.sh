@@ -5,10 +5,10 @@
 set -euo pipefail
 
 # cairo draws frames to PNG, in the fonts below; ncurses is the terminal of interactive play,
-# and tmux drives it in the tests
+# and tmux drives it in the tests; {fmt} and fast_float (header-only) write and read floats
 packages=(cmake ninja-build g++ clang clang-format libclang-rt-14-dev libgtest-dev libgmock-dev
           libboost-context-dev libbenchmark-dev pkgconf libcairo2-dev libncurses-dev tmux
-          fonts-dejavu-core fonts-urw-base35)
+          fonts-dejavu-core fonts-urw-base35 libfmt-dev libfast-float-dev)
 if [ "${1:-}" = --windows ]; then
     packages+=(g++-mingw-w64-x86-64 wine64)
 fi

@@ -1,6 +1,6 @@
-// Pieces of JSON for the trace and the world, written the same way by every build: numbers by
-// std::to_chars, hex digits by hand, never by the C runtime. The write functions write at `out`
-// and return the end; the caller makes room for what they may write.
+// Pieces of JSON for the trace and the world, written the same way by every build: integers by
+// std::to_chars, floats by floatToChars, hex digits by hand, never by the C runtime. The write
+// functions write at `out` and return the end; the caller makes room for what they may write.
 #pragma once
 
 #include <cstddef>
