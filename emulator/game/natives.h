@@ -15,12 +15,12 @@ struct Game;
 
 // Reads a 32-bit value's bits as a float or back, on every platform the same way.
 inline float floatOfBits(std::uint32_t bits) {
-    float v;
+    float v = 0;
     std::memcpy(&v, &bits, sizeof v);
     return v;
 }
 inline std::uint32_t bitsOfFloat(float v) {
-    std::uint32_t bits;
+    std::uint32_t bits = 0;
     std::memcpy(&bits, &v, sizeof bits);
     return bits;
 }
