@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,37 +27,6 @@ namespace {
 
 // ---- held keys
 
-struct HoldCase {
-    const char* name;
-    std::vector<std::uint32_t> reports;  // of NUMPAD2, at these times
-    // the times at which it goes down and up, checking every millisecond up to the last report
-    // plus a second
-    std::vector<std::pair<std::uint32_t, bool>> changes;
-};
-
-class Holds : public ::testing::TestWithParam<HoldCase> {};
-
-TEST_P(Holds, GoDownAtAPressAndUpOnceNoRepeatHasComeForHoldMs) {
-    const HoldCase& c = GetParam();
-    constexpr std::uint32_t hold = emu::HeldKeys::holdMs;
-    static_assert(hold > 100 && hold < 150, "slower than a repeat, faster than the menus' pace");
-
-    emu::HeldKeys keys;
-    std::vector<std::pair<std::uint32_t, bool>> changes;
-    std::size_t next = 0;
-    const std::uint32_t start = c.reports.front();
-    for (std::uint32_t t = start; t != c.reports.back() + 1000; ++t) {
-        for (const std::int32_t vk : keys.lapse(t)) {
-            EXPECT_EQ(vk, VK_NUMPAD2);
-            changes.emplace_back(t - start, false);
-        }
-        for (; next < c.reports.size() && c.reports[next] == t; ++next)
-            if (keys.report(VK_NUMPAD2, t)) changes.emplace_back(t - start, true);
-        EXPECT_EQ(keys.held(VK_NUMPAD2), !changes.empty() && changes.back().second) << t;
-    }
-    EXPECT_EQ(changes, c.changes);
-}
-
 std::vector<std::uint32_t> repeats(std::uint32_t from, std::uint32_t delay, std::uint32_t every,
                                    std::uint32_t until) {
     std::vector<std::uint32_t> out{from};
@@ -66,36 +35,89 @@ std::vector<std::uint32_t> repeats(std::uint32_t from, std::uint32_t delay, std:
     return out;
 }
 
+struct HoldCase {
+    const char* name;
+    std::vector<std::uint32_t> reports;     // of NUMPAD2, handed over before the next frame
+    std::vector<std::uint32_t> readsKey;    // frames that read NUMPAD2
+    std::vector<std::uint32_t> readsOther;  // frames that read End and not NUMPAD2
+    std::vector<std::pair<std::uint32_t, bool>> changes;  // NUMPAD2 down or up, at these frames
+};
+
+class Holds : public ::testing::TestWithParam<HoldCase> {};
+
+// Frames every 16 ms from the first report on, times counted from it.
+TEST_P(Holds, GoDownAtAReportAndUpOnceReadOrOfNoUse) {
+    const HoldCase& c = GetParam();
+    auto has = [](const std::vector<std::uint32_t>& frames, std::uint32_t t) {
+        return std::find(frames.begin(), frames.end(), t) != frames.end();
+    };
+    emu::HeldKeys keys;
+    std::vector<std::pair<std::uint32_t, bool>> changes;
+    const std::uint32_t start = c.reports.front();
+    std::size_t next = 0;
+    for (std::uint32_t t = 0; t <= 1200; t += 16) {
+        for (; next < c.reports.size() && c.reports[next] - start <= t; ++next)
+            if (keys.report(VK_NUMPAD2, start + t)) changes.emplace_back(t, true);
+        if (has(c.readsOther, t)) keys.read(VK_END, false);
+        if (has(c.readsKey, t)) keys.read(VK_NUMPAD2, keys.held(VK_NUMPAD2));
+        for (const std::int32_t vk : keys.endFrame(start + t + 16)) {
+            EXPECT_EQ(vk, VK_NUMPAD2);
+            changes.emplace_back(t + 16, false);
+        }
+    }
+    EXPECT_EQ(changes, c.changes);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, Holds,
     ::testing::Values(
-        HoldCase{"Tap", {1000}, {{0, true}, {120, false}}},
-        HoldCase{"TwoQuickTaps", {1000, 1080}, {{0, true}, {200, false}}},
-        HoldCase{"TwoSlowTaps", {1000, 1300}, {{0, true}, {120, false}, {300, true}, {420, false}}},
-        // a desktop terminal: the first repeat after 500 ms, then one every 33 ms
-        HoldCase{"Held",
-                 repeats(1000, 500, 33, 2000),
-                 {{0, true}, {120, false}, {500, true}, {995 + 120, false}}},
-        // the slowest repeat a terminal is usually set to: ten a second
-        HoldCase{"HeldSlowRepeat",
-                 repeats(1000, 250, 100, 2000),
-                 {{0, true}, {120, false}, {250, true}, {1070, false}}},
-        // the clock's 32 bits wrap while the key is held
-        HoldCase{"ClockWraps",
-                 {0xffffff00u, 0xffffff00u + 60, 0xffffff00u + 120, 0xffffff00u + 180},
-                 {{0, true}, {300, false}}}),
+        HoldCase{"UpAfterTheFrameThatReadIt", {1000}, {0}, {}, {{0, true}, {16, false}}},
+        // a menu that reads its keys 200 ms after a selection
+        HoldCase{"WaitsForTheNextReading", {1000}, {208}, {}, {{0, true}, {224, false}}},
+        HoldCase{"ReadAgainOnlyIfPressedAgain",
+                 {1000, 1040},
+                 {16, 112, 224},
+                 {},
+                 {{0, true}, {32, false}, {48, true}, {128, false}}},
+        HoldCase{
+            "TwoTapsBeforeAReadingAreOne", {1000, 1040}, {112, 224}, {}, {{0, true}, {128, false}}},
+        // a list menu reads no keypad arrow but 8 and 2; the loop of the game reads only End
+        HoldCase{"UpAfterAReadingOfOtherKeys", {1000}, {}, {32}, {{0, true}, {48, false}}},
+        // no reading at all: the pause after the menu closes
+        HoldCase{"UpOnceUnreadForUnreadMs", {1000}, {}, {}, {{0, true}, {304, false}}},
+        HoldCase{
+            "RepeatsKeepAnUnreadKeyDown", {1000, 1250, 1500}, {}, {}, {{0, true}, {816, false}}},
+        // a desktop terminal's repeats, every 33 ms after 500 ms, read at a 150 ms pace
+        HoldCase{"HeldAndRead",
+                 repeats(1000, 500, 33, 1800),
+                 {0, 160, 512, 672},
+                 {},
+                 {{0, true},
+                  {16, false},
+                  {512, true},
+                  {528, false},
+                  {544, true},
+                  {688, false},
+                  {704, true},
+                  {1104, false}}},
+        HoldCase{
+            "ClockWraps", {0xffffff00u, 0xffffff00u + 200}, {}, {}, {{0, true}, {512, false}}}),
     CaseName());
 
-TEST(HeldKeys, KeysAreHeldAndLapseEachOnItsOwn) {
+TEST(HeldKeys, KeysAreHeldAndGoUpEachOnItsOwn) {
     emu::HeldKeys keys;
     EXPECT_TRUE(keys.report(VK_END, 0));
-    EXPECT_TRUE(keys.report(VK_NUMPAD2, 50));
-    EXPECT_FALSE(keys.report(VK_END, 100));
-    EXPECT_THAT(keys.keys(), ElementsAre(VK_END, VK_NUMPAD2));
-    EXPECT_THAT(keys.lapse(170), ElementsAre(VK_NUMPAD2));
-    EXPECT_THAT(keys.lapse(219), ElementsAre());
-    EXPECT_THAT(keys.lapse(220), ElementsAre(VK_END));
-    EXPECT_THAT(keys.keys(), ElementsAre());
+    EXPECT_TRUE(keys.report(VK_NUMPAD2, 0));
+    EXPECT_TRUE(keys.report(VK_NUMPAD5, 0));
+    EXPECT_FALSE(keys.report(VK_END, 0));
+    EXPECT_THAT(keys.keys(), ElementsAre(VK_END, VK_NUMPAD2, VK_NUMPAD5));
+    keys.read(VK_NUMPAD5, true);
+    keys.read(VK_NUMPAD2, true);
+    keys.read(VK_END, false);  // read but up: the host had not applied it yet
+    EXPECT_THAT(keys.endFrame(16), ElementsAre(VK_NUMPAD2, VK_NUMPAD5));
+    EXPECT_THAT(keys.keys(), ElementsAre(VK_END));
+    EXPECT_THAT(keys.endFrame(32), ElementsAre());
+    EXPECT_THAT(keys.endFrame(300), ElementsAre(VK_END));
 }
 
 // ---- terminal keys
@@ -142,32 +164,40 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- a play session: the terminal's reports on a clock of the test's
 
-class Session : public Play {
-  protected:
-    Session() { options.events = emu::eventBit(emu::EventKind::native); }
+// A fresh host and a play session on it; the terminal's reports are handed over between frames,
+// as play reads the keys, and every event is kept.
+class Desk {
+  public:
+    Desk() : host_(hostOptions(), emu::linkedPlugin(), &log), session(host_) {}
+    ~Desk() { EXPECT_THAT(host_.faults(), ::testing::IsEmpty()); }
+    Desk(const Desk&) = delete;
+    Desk& operator=(const Desk&) = delete;
 
-    std::multimap<std::uint32_t, std::int32_t> reports;  // to come: time, key
+    emu::EventLog log;
 
-    emu::PlaySession& session() {
-        if (!session_) session_.emplace(host());
-        return *session_;
-    }
+  private:
+    emu::Host host_;  // before the session, which hears it
+
+  public:
+    emu::PlaySession session;
+
+    emu::Host& host() { return host_; }
 
     // The terminal will report `vk` at each of `times`.
     void report(std::int32_t vk, const std::vector<std::uint32_t>& times) {
         for (const std::uint32_t t : times)
-            reports.emplace(t, vk);
+            reports_.emplace(t, vk);
     }
 
     // Runs the frames that start before `ms`, passing on each report before the first frame at
-    // or after its time, as play reads the keys between frames.
+    // or after its time.
     void playUntil(std::uint32_t ms) {
-        while (host().elapsed() < ms) {
-            while (!reports.empty() && reports.begin()->first <= host().elapsed()) {
-                session().report(reports.begin()->second);
-                reports.erase(reports.begin());
+        while (host_.elapsed() < ms) {
+            while (!reports_.empty() && reports_.begin()->first <= host_.elapsed()) {
+                session.report(reports_.begin()->second);
+                reports_.erase(reports_.begin());
             }
-            session().runFrame();
+            session.runFrame();
         }
     }
 
@@ -179,59 +209,147 @@ class Session : public Play {
 
     // The active line of the menu on screen.
     std::string active() {
-        for (const emu::ScreenLine& line : emu::menuLines(host().screen()))
+        for (const emu::ScreenLine& line : emu::menuLines(host_.screen()))
             if (line.active) return line.text.substr(0, line.text.find_last_not_of(' ') + 1);
         return "";
     }
 
+    // The menu sounds, one a move, select or leave, from frame `from` on.
+    std::size_t sounds(std::uint64_t from) {
+        std::size_t n = 0;
+        for (const emu::Event* e : log.natives())
+            n += e->frame >= from && std::string_view(e->name()) == "frontend_sound";
+        return n;
+    }
+
   private:
-    std::optional<emu::PlaySession> session_;
+    static emu::Options hostOptions() {
+        emu::Options o;
+        o.events = emu::PlaySession::events;
+        return o;
+    }
+
+    std::multimap<std::uint32_t, std::int32_t> reports_;  // to come: time, key
 };
 
-// The terminal reports End, then a held NUMPAD2: a press, then repeats from 500 ms on. The menu
-// moves at the press, again once the repeats come, and every 150 ms while they do.
-TEST_F(Session, AHeldKeyWalksDownTheListEvery150Ms) {
-    tap(VK_END, 0);
-    ASSERT_EQ(active(), "SPAWN");
+// One tap, one move, whenever in the menu's pace it comes. A tap once lasted 120 ms: read twice
+// in the spawn grid, which reads its keys 100 ms after a sideways move, and lost in a list menu
+// when it fell early in the 150 ms after a move.
+struct TapCase {
+    const char* name;
+    std::vector<std::int32_t> path;  // taps from the game, 300 ms apart, that open the menu
+    std::int32_t vk;                 // tapped twice: once to start a pace, once to test it
+};
 
-    report(VK_NUMPAD2, repeats(400, 500, 33, 1500));
-    std::vector<std::pair<std::uint32_t, std::string>> moves;
-    while (host().elapsed() < 1700) {
-        const std::string before = active();
-        const std::uint32_t frame = host().elapsed();
-        playUntil(frame + 1);
-        if (active() != before) moves.emplace_back(frame, active());
+class Taps : public ::testing::TestWithParam<TapCase> {};
+
+TEST_P(Taps, MoveOnceWheneverTheyCome) {
+    const TapCase& c = GetParam();
+    // every frame of the longest pace and then some
+    for (std::uint32_t offset = 0; offset <= 240; offset += 16) {
+        SCOPED_TRACE("the second tap " + std::to_string(offset) + " ms after the first move");
+        Desk desk;
+        std::uint32_t ms = 0;
+        for (const std::int32_t vk : c.path) {
+            desk.tap(vk, ms);
+            ms += 300;
+        }
+        const std::uint64_t opened = desk.host().frame();
+        ASSERT_FALSE(desk.active().empty());
+
+        desk.report(c.vk, {ms});
+        while (desk.sounds(opened) == 0 && desk.host().elapsed() < ms + 300)
+            desk.playUntil(static_cast<std::uint32_t>(desk.host().elapsed()) + 1);
+        ASSERT_EQ(desk.sounds(opened), 1u) << "the first tap made no move";
+
+        const std::uint64_t second = desk.host().frame();
+        desk.tap(c.vk, static_cast<std::uint32_t>(desk.host().elapsed()) + offset);
+        desk.playUntil(static_cast<std::uint32_t>(desk.host().elapsed()) + 300);
+        EXPECT_EQ(desk.sounds(second), 1u);
     }
-    ASSERT_EQ(moves.size(), 6u);
-    EXPECT_EQ(moves[0].second, "WEAPONS");
-    EXPECT_LT(moves[0].first, 400u + 32);
-    EXPECT_EQ(moves[1].second, "APPEARANCE");
-    EXPECT_GE(moves[1].first, 900u);  // not before the first repeat
-    for (std::size_t i = 2; i < moves.size(); ++i) {
-        EXPECT_GE(moves[i].first - moves[i - 1].first, 150u) << moves[i].second;
-        EXPECT_LE(moves[i].first - moves[i - 1].first, 150u + 32) << moves[i].second;
-    }
-    EXPECT_EQ(active(), "DISMISS ALL");
 }
 
-TEST_F(Session, MarksTheNewestPedUntilItIsDeletedAndListsTheCallsThatDontDraw) {
-    tap(VK_END, 0);
-    tap(VK_NUMPAD5, 300);  // SPAWN
-    tap(VK_NUMPAD5, 600);  // the first cell
-    ASSERT_EQ(session().current(), 256);
-    tap(VK_NUMPAD6, 900);
-    tap(VK_NUMPAD5, 1200);
-    ASSERT_EQ(session().current(), 257);
+INSTANTIATE_TEST_SUITE_P(
+    Table, Taps,
+    ::testing::Values(TapCase{"SpawnGridRight", {VK_END, VK_NUMPAD5}, VK_NUMPAD6},
+                      TapCase{"SpawnGridLeftFromTheFirstCell", {VK_END, VK_NUMPAD5}, VK_NUMPAD4},
+                      TapCase{"SpawnGridPage", {VK_END, VK_NUMPAD5}, VK_NUMPAD2},
+                      TapCase{"MainMenuDown", {VK_END}, VK_NUMPAD2},
+                      TapCase{"WeaponsMenuUp", {VK_END, VK_NUMPAD2, VK_NUMPAD5}, VK_NUMPAD8}),
+    CaseName());
 
-    tap(VK_NUMPAD0, 1500);  // back to the main menu
+struct WalkCase {
+    const char* name;
+    std::vector<std::int32_t> path;
+    std::int32_t vk;
+    std::uint32_t repeatEvery;  // the terminal's repeat interval, after a 500 ms delay
+    std::uint32_t paceMs;       // how often the menu reads its keys after a move: whole frames
+    std::string first, second;  // the active line after the press and after the first repeat
+};
+
+class Walks : public ::testing::TestWithParam<WalkCase> {};
+
+// A key held down for two seconds moves at the press, again once the repeats come, at the menu's
+// pace while they do, and not once they stop.
+TEST_P(Walks, AHeldKeyMovesAtThePressThenAtTheMenusPaceWhileItRepeats) {
+    const WalkCase& c = GetParam();
+    Desk desk;
+    std::uint32_t ms = 0;
+    for (const std::int32_t vk : c.path) {
+        desk.tap(vk, ms);
+        ms += 300;
+    }
+    desk.report(c.vk, repeats(ms, 500, c.repeatEvery, ms + 2000));
+    std::vector<std::pair<std::uint32_t, std::string>> moves;
+    while (desk.host().elapsed() < ms + 3000) {
+        const std::string before = desk.active();
+        const auto frame = static_cast<std::uint32_t>(desk.host().elapsed());
+        desk.playUntil(frame + 1);
+        if (desk.active() != before) moves.emplace_back(frame - ms, desk.active());
+    }
+    ASSERT_GE(moves.size(), 3u);
+    EXPECT_EQ(moves[0].second, c.first);
+    EXPECT_LT(moves[0].first, 32u);
+    EXPECT_EQ(moves[1].second, c.second);
+    EXPECT_GE(moves[1].first, 500u);  // not before the first repeat
+    EXPECT_LE(moves[1].first, 500u + 32);
+    for (std::size_t i = 2; i < moves.size(); ++i) {
+        EXPECT_GE(moves[i].first - moves[i - 1].first, c.paceMs) << moves[i].second;
+        EXPECT_LE(moves[i].first - moves[i - 1].first, c.paceMs + 16) << moves[i].second;
+    }
+    // the last repeat, at 2000 ms or a little before, is read at the next reading
+    EXPECT_GE(moves.back().first, 2000u - c.repeatEvery - c.paceMs);
+    EXPECT_LE(moves.back().first, 2000u + c.paceMs + 16);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Walks,
+    ::testing::Values(
+        WalkCase{"MainMenuDown", {VK_END}, VK_NUMPAD2, 33, 160, "WEAPONS", "APPEARANCE"},
+        WalkCase{"MainMenuDownSlowRepeat", {VK_END}, VK_NUMPAD2, 50, 160, "WEAPONS", "APPEARANCE"},
+        WalkCase{"SpawnGridRight", {VK_END, VK_NUMPAD5}, VK_NUMPAD6, 33, 112, "FRANKLIN", "TREVOR"},
+        WalkCase{"SpawnGridPage", {VK_END, VK_NUMPAD5}, VK_NUMPAD2, 40, 208, "CAT", "PIG"}),
+    CaseName());
+
+TEST(Session, MarksTheNewestPedUntilItIsDeletedAndListsTheCallsThatDontDraw) {
+    Desk desk;
+    desk.tap(VK_END, 0);
+    desk.tap(VK_NUMPAD5, 300);  // SPAWN
+    desk.tap(VK_NUMPAD5, 600);  // the first cell
+    ASSERT_EQ(desk.session.current(), 256);
+    desk.tap(VK_NUMPAD6, 900);
+    desk.tap(VK_NUMPAD5, 1200);
+    ASSERT_EQ(desk.session.current(), 257);
+
+    desk.tap(VK_NUMPAD0, 1500);  // back to the main menu
     for (const std::uint32_t t : {1800u, 2100u, 2400u, 2700u, 3000u})
-        tap(VK_NUMPAD2, t);
-    ASSERT_EQ(active(), "DELETE");
-    tap(VK_NUMPAD5, 3300);
-    EXPECT_EQ(session().current(), 0);
-    EXPECT_THAT(host().world().peds, ::testing::SizeIs(1));
+        desk.tap(VK_NUMPAD2, t);
+    ASSERT_EQ(desk.active(), "DELETE");
+    desk.tap(VK_NUMPAD5, 3300);
+    EXPECT_EQ(desk.session.current(), 0);
+    EXPECT_THAT(desk.host().world().peds, ::testing::SizeIs(1));
 
-    const auto& calls = session().calls();
+    const auto& calls = desk.session.calls();
     EXPECT_THAT(calls, ::testing::Contains(HasSubstr("ped_delete(&257->0)")));
     EXPECT_THAT(calls, ::testing::Contains(HasSubstr("hash_key(\"PLAYER\") = 0x6F0783F5")));
     for (const std::string& call : calls) {
@@ -239,8 +357,8 @@ TEST_F(Session, MarksTheNewestPedUntilItIsDeletedAndListsTheCallsThatDontDraw) {
         EXPECT_THAT(call, ::testing::Not(HasSubstr("text_")));
     }
     // the last frame drew the main menu's eight lines, 21 calls each, and did nothing else
-    EXPECT_EQ(session().frameDrawing(), 8u * 21u);
-    EXPECT_EQ(session().frameCalls(), 8u * 21u);
+    EXPECT_EQ(desk.session.frameDrawing(), 8u * 21u);
+    EXPECT_EQ(desk.session.frameCalls(), 8u * 21u);
 }
 
 // ---- the frame in terminal cells

@@ -1,5 +1,6 @@
 #include "play/play_session.h"
 
+#include <stdexcept>
 #include <string_view>
 
 #include "record/trace.h"
@@ -7,6 +8,9 @@
 namespace emu {
 
 PlaySession::PlaySession(Host& host) : host_(host) {
+    if ((host_.options().events & events) != events)
+        throw std::logic_error(
+            "a play session needs a host that tells native calls and key readings");
     host_.attach(*this);
 }
 
@@ -15,18 +19,20 @@ PlaySession::~PlaySession() {
 }
 
 void PlaySession::report(std::int32_t vk) {
-    if (held_.report(vk, host_.elapsed())) host_.keyAt(host_.elapsed(), vk, true);
+    if (held_.report(vk, static_cast<std::uint32_t>(host_.elapsed())))
+        host_.keyAt(host_.elapsed(), vk, true);
 }
 
 void PlaySession::runFrame() {
-    for (const std::int32_t vk : held_.lapse(host_.elapsed()))
-        host_.keyAt(host_.elapsed(), vk, false);
     frameCalls_ = frameDrawing_ = 0;
     host_.runFrame();
+    for (const std::int32_t vk : held_.endFrame(static_cast<std::uint32_t>(host_.elapsed())))
+        host_.keyAt(host_.elapsed(), vk, false);
 }
 
 void PlaySession::record(const EventView& e) {
     if (e.kind == EventKind::fault) keep("fault: " + std::string(e.what));
+    if (e.kind == EventKind::key) held_.read(e.vk, e.down);
     if (e.kind != EventKind::native) return;
     const NativeCall& call = *e.call;
     ++frameCalls_;

@@ -1,7 +1,8 @@
 // Interactive play without the terminal: the keys a terminal reports, turned into held keys on
-// the host, one frame at a time, and what the panels show of each frame. Holds are timed on the
-// host's virtual clock, which play keeps to the wall clock; when the machine falls behind, a
-// key is then still held for the frames it was meant for, not lost between two late ones.
+// the host, one frame at a time, and what the panels show of each frame. Holds follow the
+// plug-in's own key readings and the host's virtual clock, which play keeps to the wall clock;
+// when the machine falls behind, a key is then still held for the frames it was meant for, not
+// lost between two late ones.
 #pragma once
 
 #include <cstdint>
@@ -17,9 +18,13 @@ namespace emu {
 class PlaySession final : public EventSink {
   public:
     static constexpr std::size_t keptCalls = 64;
+    // The kinds of event the host must be made to tell: the session hears the native calls, and
+    // the key readings that let a tapped key go.
+    static constexpr std::uint32_t events = eventBit(EventKind::native) | eventBit(EventKind::key);
 
-    // Hears the native calls and faults of `host` for as long as it lives; nothing else of the
-    // run is kept, so play can run for as long as the player likes.
+    // Hears the native calls, key readings and faults of `host` for as long as it lives; nothing
+    // else of the run is kept, so play can run for as long as the player likes. Throws
+    // std::logic_error when `host` was not made to tell `events`.
     explicit PlaySession(Host& host);
     ~PlaySession();
     PlaySession(const PlaySession&) = delete;

@@ -261,7 +261,7 @@ int playCommand(const std::vector<std::string>& args, const Plugin& plugin, std:
         return 2;
     }
     Options options;
-    options.events = eventBit(EventKind::native);
+    options.events = PlaySession::events;
     Host host(options, plugin);
 
     SCREEN* screen = newterm(nullptr, stdout, stdin);
