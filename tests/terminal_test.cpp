@@ -361,6 +361,49 @@ TEST(Session, MarksTheNewestPedUntilItIsDeletedAndListsTheCallsThatDontDraw) {
     EXPECT_EQ(desk.session.frameCalls(), 8u * 21u);
 }
 
+// After the menu closes the game's loop neither draws nor reads End for about two seconds. The
+// session tells how long is left, and an End tapped then is dropped, not acted on later.
+TEST(Session, TellsHowLongEndIsIgnoredAfterTheMenuClosesAndDropsEndTappedThen) {
+    Desk desk;
+    desk.tap(VK_END, 0);
+    desk.tap(VK_NUMPAD5, 300);  // SPAWN
+    // a spawn waits frames without drawing or reading keys; End is not ignored for it
+    desk.report(VK_NUMPAD5, {600});
+    for (std::uint32_t t = 600; t < 1200; t += 16) {
+        desk.playUntil(t + 1);
+        ASSERT_EQ(desk.session.endIgnoredFor(), 0u) << t;
+    }
+    ASSERT_EQ(desk.session.current(), 256);
+    desk.tap(VK_NUMPAD0, 1200);  // back to the main menu
+    desk.report(VK_NUMPAD0, {1500});
+    desk.playUntil(1500);
+    while (!desk.host().screen().draws.empty())
+        desk.playUntil(static_cast<std::uint32_t>(desk.host().elapsed()) + 1);
+    // the frame that left drew nothing; the game's loop is quiet from the next one on
+    const auto closed = static_cast<std::uint32_t>(desk.host().elapsed());
+    desk.report(VK_END, {closed + 1000});
+    desk.playUntil(closed + 1);
+    std::uint32_t left = desk.session.endIgnoredFor();
+    EXPECT_GE(left, 1950u);
+    EXPECT_LE(left, 2000u);
+    while (desk.session.endIgnoredFor() > 0) {
+        ASSERT_LT(desk.host().elapsed(), closed + 2100) << "End is never read";
+        desk.playUntil(static_cast<std::uint32_t>(desk.host().elapsed()) + 1);
+        EXPECT_TRUE(desk.host().screen().draws.empty());
+        if (desk.session.endIgnoredFor() > 0) {
+            EXPECT_LT(desk.session.endIgnoredFor(), left);
+            left = desk.session.endIgnoredFor();
+        }
+    }
+    EXPECT_LE(left, 50u) << "the estimate was short of the time End was ignored";
+    EXPECT_TRUE(desk.session.heldKeys().empty()) << "the End tapped in the pause is still down";
+    desk.playUntil(static_cast<std::uint32_t>(desk.host().elapsed()) + 300);
+    EXPECT_TRUE(desk.host().screen().draws.empty())
+        << "the End tapped in the pause opened the menu";
+    desk.tap(VK_END, static_cast<std::uint32_t>(desk.host().elapsed()));
+    EXPECT_EQ(desk.active(), "SPAWN");
+}
+
 // ---- the frame in terminal cells
 
 struct Size {
