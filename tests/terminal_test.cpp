@@ -479,6 +479,89 @@ TEST_F(Play, SpawnGridCellsStayInOneRowAndApartAtEveryTerminalSize) {
     }
 }
 
+// The active line is drawn 4 px higher than the others and taller; at play's screen heights no
+// line moves a row as the active line passes it, and the lines stay evenly spaced.
+TEST_F(Play, MenuLinesKeepTheirRowsWhicheverLineIsActive) {
+    enter({1});                       // WEAPONS: eleven lines
+    std::vector<emu::Screen> frames;  // with each line active in turn
+    for (int a = 0; a < 11; ++a) {
+        frames.push_back(host().screen());
+        step(VK_NUMPAD2);
+    }
+    for (int available = 20; available <= 70; ++available) {
+        const int rows = emu::steadyRows(available);
+        ASSERT_LE(rows, available);
+        ASSERT_GT(rows, available - emu::menuPitchRows);
+        for (const int cols : {63, 79, 120}) {
+            SCOPED_TRACE(std::to_string(cols) + "x" + std::to_string(rows));
+            std::vector<int> first;
+            for (std::size_t a = 0; a < frames.size(); ++a) {
+                const emu::Cells cells = emu::toCells(frames[a], cols, rows);
+                std::vector<int> at;  // the rows of the title and the eleven lines, top down
+                for (const emu::ScreenLine& line : emu::menuLinesByPosition(frames[a])) {
+                    const auto [col, row] = find(cells, trimmed(line.text).substr(0, 5));
+                    ASSERT_GE(row, 0) << line.text;
+                    at.push_back(row);
+                    EXPECT_EQ(cells.at(col, row).bg, line.rectColour) << line.text;
+                }
+                ASSERT_EQ(at.size(), 12u);
+                if (a == 0) first = at;
+                EXPECT_EQ(at, first) << "with line " << a << " active";
+                for (std::size_t i = 2; i < at.size(); ++i)
+                    EXPECT_EQ(at[i] - at[i - 1], rows / emu::menuPitchRows) << "line " << i - 1;
+                EXPECT_LT(at[0], at[1]);
+            }
+        }
+    }
+}
+
+// Spawn grid labels wider than their cells end in the cut mark and keep to their own cell; the
+// title, alone on its row, runs on. Page 2 ends in SHARKHAMMER, the widest caption of the two.
+TEST_F(Play, CutLabelsEndInAMarkAndKeepToTheirCell) {
+    enter({0});
+    std::vector<emu::Screen> pages{host().screen()};
+    step(VK_NUMPAD2);
+    pages.push_back(host().screen());
+    int cut = 0;
+    for (const emu::Screen& page : pages) {
+        const std::vector<emu::ScreenLine> lines = emu::menuLinesByPosition(page);
+        ASSERT_EQ(lines.size(), 11u);
+        for (const int cols : {63, 79, 99, 120, 160}) {
+            const emu::Cells cells = emu::toCells(page, cols, 20);
+            EXPECT_THAT(cells.rowText(find(cells, "SPAWN").second),
+                        HasSubstr(trimmed(lines[0].text)));
+            const int row = find(cells, trimmed(lines[1].text).substr(0, 3)).second;
+            ASSERT_GT(row, find(cells, "SPAWN").second);
+            const std::string grid = cells.rowText(row);
+            for (std::size_t i = 1, from = 0; i < lines.size(); ++i) {
+                const std::string caption = trimmed(lines[i].text);
+                SCOPED_TRACE(caption + " at " + std::to_string(cols) + " columns");
+                // the labels from left to right, each after the one before
+                from = grid.find(caption.substr(0, 2), from);
+                ASSERT_NE(from, std::string::npos);
+                const int start = static_cast<int>(from);
+                int end = start;  // past the last cell the label takes
+                while (end < cols && cells.at(end, row).ch != ' ' &&
+                       cells.at(end - 1, row).ch != emu::cutMark)
+                    ++end;
+                for (int col = start; col < end; ++col)
+                    EXPECT_EQ(cells.at(col, row).bg, lines[i].rectColour) << "column " << col;
+                const std::string shown = grid.substr(from, static_cast<std::size_t>(end - start));
+                from += shown.size();
+                if (shown.back() == emu::cutMark) {
+                    ++cut;
+                    EXPECT_EQ(shown.substr(0, shown.size() - 1),
+                              caption.substr(0, shown.size() - 1));
+                    EXPECT_LT(shown.size(), caption.size());
+                } else {
+                    EXPECT_EQ(shown, caption);
+                }
+            }
+        }
+    }
+    EXPECT_GT(cut, 10) << "the narrow grids cut no label";
+}
+
 TEST(Cells, RectanglesOffTheGridOrOfNoSizeFillNothingAndHugeOnesFillAll) {
     const emu::Rgba red{255, 0, 0, 255};
     emu::Screen screen;
@@ -618,6 +701,16 @@ TEST(WorldPanel, KeepsToItsSizeCutsNoNumberAndCountsWhatItLeavesOut) {
             // the game screen beside the panel is 20 rows at least
             if (height >= 20) {
                 EXPECT_GE(peds, 1u) << "the newest ped is always shown";
+            }
+            // nor a name parted from its value
+            for (const std::string& line : panel) {
+                const std::vector<std::string> w = words({line});
+                if (w.empty()) continue;
+                const bool name = w.back() == "ped" || w.back() == "group" ||
+                                  w.back() == "formation" || w.back() == "blip";
+                EXPECT_FALSE(w.back() == "no" ||
+                             (name && (w.size() < 2 || w[w.size() - 2] != "no")))
+                    << line;
             }
             for (const std::string& word : words(panel)) {
                 const bool count = word[0] == '+' || word == "more" || word == "peds";

@@ -85,13 +85,14 @@ Help helpBar(const Glyphs& g, std::uint32_t endIgnoredMs, int cols) {
 }
 
 constexpr int minCols = 100, minRows = 24;
-constexpr int minScreenRows = 20;  // one row a menu line: they are 36 of 720 pixels apart
+constexpr int minCallsRows = 3;  // the heading and two calls
+static_assert(minRows - 1 - minCallsRows >= menuPitchRows, "a row a menu line at the least");
 
 struct Layout {
     int cols, rows;
     int screenCols, screenRows;  // the game screen, at the top left
     int panelCol, panelCols;     // the world panel, right of it and as tall
-    int callsRow, callsRows;     // the native calls, across, under both
+    int callsRow, callsRows;     // the native calls, across, under both, in the rows left over
     int helpRow;
 
     bool fits() const { return cols >= minCols && rows >= minRows; }
@@ -102,8 +103,8 @@ Layout layoutFor(int cols, int rows) {
     l.cols = cols;
     l.rows = rows;
     l.helpRow = rows - 1;
-    l.callsRows = std::clamp(rows - 1 - minScreenRows, 3, 8);
-    l.screenRows = rows - 1 - l.callsRows;
+    l.screenRows = steadyRows(rows - 1 - minCallsRows);
+    l.callsRows = rows - 1 - l.screenRows;
     l.callsRow = l.screenRows;
     l.panelCols = std::max(36, cols / 3);
     l.screenCols = cols - l.panelCols - 1;
@@ -157,7 +158,7 @@ void setPair(int pair, attr_t attrs = A_NORMAL) {
 
 // ---- drawing
 
-void drawGameScreen(const Layout& l, const Screen& screen, Colours& colours) {
+void drawGameScreen(const Layout& l, const Screen& screen, const Glyphs& glyphs, Colours& colours) {
     const Cells cells = toCells(screen, l.screenCols, l.screenRows);
     for (int row = 0; row < cells.rows; ++row) {
         for (int col = 0; col < cells.cols; ++col) {
@@ -169,7 +170,10 @@ void drawGameScreen(const Layout& l, const Screen& screen, Colours& colours) {
                 const bool light = c.bg.r + c.bg.g + c.bg.b > 3 * 128;
                 setPair(0, light ? A_REVERSE : A_NORMAL);
             }
-            mvwaddch(stdscr, row, col, static_cast<chtype>(static_cast<unsigned char>(c.ch)));
+            if (c.ch == cutMark)
+                mvwaddstr(stdscr, row, col, glyphs.cut);
+            else
+                mvwaddch(stdscr, row, col, static_cast<chtype>(static_cast<unsigned char>(c.ch)));
         }
     }
     setPair(0);
@@ -295,7 +299,7 @@ void play(Host& host, const Glyphs& glyphs) {
         const Layout layout = layoutFor(COLS, LINES);
         werase(stdscr);
         if (layout.fits()) {
-            drawGameScreen(layout, host.screen(), colours);
+            drawGameScreen(layout, host.screen(), glyphs, colours);
             drawPanels(layout, session, glyphs, colours);
         } else {
             drawTooSmall(layout);

@@ -17,11 +17,21 @@ std::string hex(std::uint32_t v) {
     return hexCode(v, 8);
 }
 
+// Stands for a space that layOut never breaks a line at: "group 1" stays on one line.
+constexpr char glue = '\x01';
+
+// `name` and `value` as one word: `name`, a space that never breaks, `value`.
+std::string named(const std::string& name, const std::string& value) {
+    return name + glue + value;
+}
+
 std::vector<std::string> wordsOf(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
-    for (std::string word; in >> word;)
+    for (std::string word; in >> word;) {
+        std::replace(word.begin(), word.end(), glue, ' ');
         out.push_back(word);
+    }
     return out;
 }
 
@@ -68,23 +78,25 @@ std::vector<std::string> pedLines(const World& world, std::int32_t handle, const
                                   std::int32_t current, std::size_t width,
                                   std::size_t weaponLines) {
     std::vector<std::string> out =
-        layOut(wordsOf((handle == current ? "> ped " : "ped ") + std::to_string(handle) + " " +
-                       modelName(world, ped.model)),
+        layOut(wordsOf((handle == current ? "> " : "") + named("ped", std::to_string(handle)) +
+                       " " + modelName(world, ped.model)),
                handle == current ? 0 : 2, 4, width);
 
-    std::string state = ped.group != 0 ? "group " + std::to_string(ped.group) : "no group";
+    std::string state =
+        ped.group != 0 ? named("group", std::to_string(ped.group)) : named("no", "group");
     state += ped.invincible ? ", invincible" : ", vulnerable";
     const auto blip = std::find_if(world.blips.begin(), world.blips.end(),
                                    [&](const auto& b) { return b.second.entity == handle; });
-    state += blip != world.blips.end() ? ", blip " + std::to_string(blip->first) : ", no blip";
+    state += ", " + (blip != world.blips.end() ? named("blip", std::to_string(blip->first))
+                                               : named("no", "blip"));
     for (std::string& line : layOut(wordsOf(state), 4, 2, width))
         out.push_back(std::move(line));
 
     const std::string look =
         "look: " +
-        (ped.variation != 0 ? "variation " + std::to_string(ped.variation)
+        (ped.variation != 0 ? named("variation", std::to_string(ped.variation))
                             : std::string("default")) +
-        (ped.props != 0 ? ", props " + std::to_string(ped.props) : ", no props");
+        ", " + (ped.props != 0 ? named("props", std::to_string(ped.props)) : named("no", "props"));
     for (std::string& line : layOut(wordsOf(look), 4, 2, width))
         out.push_back(std::move(line));
 
@@ -119,17 +131,18 @@ std::vector<std::string> worldPanel(const World& world, std::int32_t current, in
     if (current == 0)
         acting = "the menus act on no ped until the next spawn";
     else if (world.peds.count(current) == 0)
-        acting = "the menus act on ped " + std::to_string(current) +
+        acting = "the menus act on " + named("ped", std::to_string(current)) +
                  ", which doesn't exist, until the next spawn";
     else
-        acting = "the menus act on ped " + std::to_string(current) + ", marked >";
+        acting = "the menus act on " + named("ped", std::to_string(current)) + ", marked >";
     add(layOut(wordsOf(acting), 0, 2, w));
 
     const auto group = world.groups.find(world.playerGroup);
     add(layOut(
-        wordsOf("player ped " + std::to_string(world.player.ped) + ", group " +
-                std::to_string(world.playerGroup) + ", formation " +
-                (group != world.groups.end() ? std::to_string(group->second.formation) : "-")),
+        wordsOf("player " + named("ped", std::to_string(world.player.ped)) + ", " +
+                named("group", std::to_string(world.playerGroup)) + ", " +
+                named("formation",
+                      group != world.groups.end() ? std::to_string(group->second.formation) : "-")),
         0, 2, w));
     std::vector<std::string> members;
     for (const std::int32_t m : world.groupMembers(world.playerGroup))
