@@ -25,6 +25,16 @@ std::string named(const std::string& name, const std::string& value) {
     return name + glue + value;
 }
 
+// "+N more", and what, for the N things left out. Appended a piece at a time: GCC 12 warns,
+// wrongly, of an overlapping copy in "+" + std::to_string(n) once it is inlined.
+std::string more(std::size_t n, const char* what = "") {
+    std::string out = "+";
+    out += std::to_string(n);
+    out += " more";
+    out += what;
+    return out;
+}
+
 std::vector<std::string> wordsOf(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
@@ -62,7 +72,7 @@ std::vector<std::string> listed(const std::string& head, const std::vector<std::
         for (std::size_t i = 0; i < shown; ++i)
             words.push_back(items[i] + (i + 1 < items.size() ? "," : ""));
         if (shown < items.size())
-            words.push_back("+" + std::to_string(items.size() - shown) + " more");
+            words.push_back(more(items.size() - shown));
         std::vector<std::string> lines = layOut(words, indent, 2, width);
         if (lines.size() <= maxLines || shown == 0) return lines;
     }
@@ -170,7 +180,7 @@ std::vector<std::string> worldPanel(const World& world, std::int32_t current, in
     }
     if (left > 0) {
         if (out.size() >= h && !out.empty()) out.pop_back();
-        out.push_back("+" + std::to_string(left) + " more ped" + (left > 1 ? "s" : ""));
+        out.push_back(more(left, left > 1 ? " peds" : " ped"));
     }
     if (out.size() > h) out.resize(h);
     return out;
