@@ -691,7 +691,7 @@ TEST(WorldPanel, KeepsToItsSizeCutsNoNumberAndCountsWhatItLeavesOut) {
             std::size_t peds = 0, more = 0;
             for (const std::string& line : panel) {
                 if (line.rfind("> ped ", 0) == 0 || line.rfind("  ped ", 0) == 0) ++peds;
-                if (line.rfind("+", 0) == 0) {
+                if (line.rfind('+', 0) == 0) {
                     ASSERT_THAT(line, ::testing::MatchesRegex("\\+[0-9]+ more peds?"));
                     more = std::stoul(line.substr(1));
                 }

@@ -23,11 +23,15 @@ struct Cells {
     int cols = 0, rows = 0;
     std::vector<Cell> cells;  // row by row
 
-    Cell& at(int col, int row) { return cells[static_cast<std::size_t>(row * cols + col)]; }
-    const Cell& at(int col, int row) const {
-        return cells[static_cast<std::size_t>(row * cols + col)];
-    }
+    Cell& at(int col, int row) { return cells[index(col, row)]; }
+    const Cell& at(int col, int row) const { return cells[index(col, row)]; }
     std::string rowText(int row) const;  // the characters of one row
+
+  private:
+    std::size_t index(int col, int row) const {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) +
+               static_cast<std::size_t>(col);
+    }
 };
 
 // The frame in `cols` × `rows` cells, on the backdrop. As in the game, texts lie over every

@@ -57,8 +57,10 @@ Help helpBar(const Glyphs& g, std::uint32_t endIgnoredMs, int cols) {
     std::string end = "End open/close";
     if (endIgnoredMs > 0) {
         char wait[64];
-        std::snprintf(wait, sizeof wait, "End ignored %.1f s more: the menu just closed",
-                      static_cast<double>((endIgnoredMs + 99) / 100) / 10.0);
+        // tenths of a second, rounded up, so it never reads 0.0 while End is still ignored
+        const std::uint32_t tenths = (endIgnoredMs + 99) / 100;
+        std::snprintf(wait, sizeof wait, "End ignored %u.%u s more: the menu just closed",
+                      tenths / 10, tenths % 10);
         end = wait;
     }
     struct Item {
@@ -188,7 +190,7 @@ void drawPanels(const Layout& l, const PlaySession& s, const Glyphs& glyphs, Col
         put(i, l.panelCol + 1, world[static_cast<std::size_t>(i)], l.panelCols - 1);
 
     char clock[32];
-    std::snprintf(clock, sizeof clock, "%.1f s", s.host().elapsed() / 1000.0);
+    std::snprintf(clock, sizeof clock, "%.1f s", static_cast<double>(s.host().elapsed()) / 1000.0);
     std::string heading = " frame " + std::to_string(s.host().frame()) + " at " + clock + ": " +
                           std::to_string(s.frameCalls()) + " native calls, " +
                           std::to_string(s.frameDrawing()) +

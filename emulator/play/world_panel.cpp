@@ -71,8 +71,7 @@ std::vector<std::string> listed(const std::string& head, const std::vector<std::
         std::vector<std::string> words = wordsOf(head);
         for (std::size_t i = 0; i < shown; ++i)
             words.push_back(items[i] + (i + 1 < items.size() ? "," : ""));
-        if (shown < items.size())
-            words.push_back(more(items.size() - shown));
+        if (shown < items.size()) words.push_back(more(items.size() - shown));
         std::vector<std::string> lines = layOut(words, indent, 2, width);
         if (lines.size() <= maxLines || shown == 0) return lines;
     }
