@@ -212,7 +212,7 @@ TEST_F(Play, LineGeometryOnA1280By720Screen) {
     EXPECT_FLOAT_EQ(charHeight.argFloat(0), 0.5f);  // the title's scale
     EXPECT_EQ(charHeight.argInt(1), 0);             // font 0, though the title is drawn in 1
     const double n = lines.resultInt();
-    const double c = std::bit_cast<float>(static_cast<std::uint32_t>(charHeight.result[0]));
+    const double c = emu::floatOfBits(static_cast<std::uint32_t>(charHeight.result[0]));
     const double r = n * c + 2 * h + 0.005;
     EXPECT_FLOAT_EQ(rect.argFloat(0), 125.0 / 1280);
     EXPECT_FLOAT_EQ(rect.argFloat(1), top + 0.00278 + r / 2);

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "base/float_text.h"
 #include "base/quote.h"
 #include "cli/command_line.h"
 #include "cli/output_file.h"
@@ -30,7 +31,12 @@ struct UsageError : std::runtime_error {
 template <typename T>
 T number(const std::string& option, std::string_view text) {
     T value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, error] = [&] {
+        if constexpr (std::is_same_v<T, float>)
+            return floatFromChars(text.data(), text.data() + text.size(), value);
+        else
+            return std::from_chars(text.data(), text.data() + text.size(), value);
+    }();
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
         throw UsageError(option + ": " + quotedWord(text) + " is not a valid number");
     return value;
