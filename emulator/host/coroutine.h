@@ -29,7 +29,7 @@ class Coroutine {
     std::unique_ptr<Impl> impl_;
     bool inside_ = false;
     bool finished_ = false;
-    bool unwinding_ = false;
+    [[maybe_unused]] bool unwinding_ = false;  // the Boost backend unwinds a script it destroys
 };
 
 }  // namespace emu
