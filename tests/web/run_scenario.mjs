@@ -1,9 +1,9 @@
 // Plays a scenario in the page, as fast as it runs, and writes the trace the page made.
 //   node run_scenario.mjs DIST_DIR SCENARIO TRACE
-// The trace comes out of the page a piece at a time, never as one string. Exit status 0, or 2
+// The trace comes out of the page a piece at a time, gzipped, never as one string. Exit status 0, or 2
 // with one line on stderr.
 import { openSync, closeSync, writeSync, readFileSync, renameSync, rmSync } from 'node:fs';
-import { basename } from 'node:path';
+import { gunzipSync } from 'node:zlib';
 
 import { openPage } from './browser.mjs';
 
@@ -17,7 +17,7 @@ let text;
 try {
   text = readFileSync(scenario, 'utf8');
 } catch (e) {
-  console.error(`${scenario}: cannot be read`);
+  console.error(`web-run.sh: ${scenario}: cannot be read`);
   process.exit(2);
 }
 
@@ -29,12 +29,12 @@ try {
   opened = await openPage(distDir);
   const { page, errors } = opened;
   const error = await page.evaluate(([t, name]) => window.retinue.replayDriven(t, name),
-                                    [text, basename(scenario)]);
+                                    [text, scenario]);
   if (error) throw new Error(error);
   out = openSync(partial, 'w');
   for (;;) {
     const piece = await page.evaluate(() => window.retinue.tracePiece(8 << 20));
-    if (piece.base64) writeSync(out, Buffer.from(piece.base64, 'base64'));
+    if (piece.gzip) writeSync(out, gunzipSync(Buffer.from(piece.gzip, 'base64')));
     if (piece.ended) break;
   }
   closeSync(out);
@@ -44,11 +44,11 @@ try {
   renameSync(partial, tracePath);
   // as retinue-host run: a fault of the plug-in's is status 1, the trace written all the same
   if (faults.length) {
-    console.error(`fault: ${faults[0]}`);
+    console.error(`web-run.sh: fault: ${faults[0]}`);
     status = 1;
   }
 } catch (e) {
-  console.error(String(e.message || e).split('\n')[0]);
+  console.error('web-run.sh: ' + String(e.message || e).split('\n')[0]);
   status = 2;
 } finally {
   if (out >= 0) closeSync(out);

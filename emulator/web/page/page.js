@@ -283,7 +283,10 @@
     }
   }
 
+  let measured = null;  // {intervals, work}: what each animation frame took, while watched
+
   function animationFrame(now) {
+    const start = performance.now();
     fitCanvas();
     if (session.driven) {
       // a test or the benchmark runs the frames and takes the trace
@@ -304,6 +307,11 @@
     if (!session.driven) keepTrace(1 << 20);
     show();
     showStatus(now);
+    if (measured) {
+      if (measured.last !== undefined) measured.intervals.push(now - measured.last);
+      measured.last = now;
+      measured.work.push(performance.now() - start);
+    }
     requestAnimationFrame(animationFrame);
   }
 
@@ -386,27 +394,37 @@
       }
       return null;
     },
-    // Runs the driven replay until `bytes` of trace wait or it ends; the trace not yet taken,
-    // in base64, and whether it has ended.
-    tracePiece(bytes) {
+    // Runs the driven replay until `bytes` of trace wait or it ends. Resolves to the trace not
+    // yet taken, gzipped and in base64, and whether the replay has ended: a piece is a few
+    // hundred kilobytes to carry out of the page, where the tour's whole trace is 71 MB.
+    async tracePiece(bytes) {
       M._retinue_frames(1e9, bytes);
+      const ended = M._retinue_ended() === 1;
       const piece = takeTrace(0);
-      let text = '';
-      if (piece) {
-        const parts = [];
-        for (let i = 0; i < piece.length; i += 0x8000)
-          parts.push(String.fromCharCode.apply(null, piece.subarray(i, i + 0x8000)));
-        text = btoa(parts.join(''));
-      }
-      return { base64: text, ended: M._retinue_ended() === 1 };
+      if (!piece) return { gzip: '', ended };
+      const gzip = new CompressionStream('gzip');
+      const writer = gzip.writable.getWriter();
+      writer.write(piece);
+      writer.close();
+      const zipped = new Uint8Array(await new Response(gzip.readable).arrayBuffer());
+      const parts = [];
+      for (let i = 0; i < zipped.length; i += 0x8000)
+        parts.push(String.fromCharCode.apply(null, zipped.subarray(i, i + 0x8000)));
+      return { gzip: btoa(parts.join('')), ended };
     },
-    // Live play that the caller runs itself, a frame at a time, `stepMs` apart in virtual time;
-    // the time each frame took, in milliseconds. The trace is let go.
+    // Live play that the caller runs itself, with retinue.key and retinue.frames.
     liveDriven() {
       startLive();
       session.driven = true;
     },
+    // Hands the session back to the page's own loop (false), or takes it from it (true).
+    drive(driven) {
+      session.driven = driven;
+      if (session.live) session.started = performance.now() - M._retinue_elapsed();
+    },
     key: (vk, down) => M._retinue_key(vk, down ? 1 : 0),
+    // Runs `count` live frames, `stepMs` apart in virtual time; the time each took, in
+    // milliseconds. The trace is let go, as the page takes it, but after the time is read.
     frames(count, stepMs) {
       const took = new Float64Array(count);
       let at = M._retinue_elapsed();
@@ -415,9 +433,18 @@
         const start = performance.now();
         M._retinue_frame(at);
         took[n] = performance.now() - start;
+        M._retinue_trace_taken();
       }
-      takeTrace(0);
       return Array.from(took);
+    },
+    // Watches the page's own loop for `ms`: the time between animation frames, and what the
+    // page did in each (the host's frame, drawing, the panel, the trace), in milliseconds.
+    async watchFrames(ms) {
+      measured = { intervals: [], work: [] };
+      await new Promise((resolve) => setTimeout(resolve, ms));
+      const { intervals, work } = measured;
+      measured = null;
+      return { intervals, work };
     },
     faults: () => JSON.parse(str(M._retinue_panel())).faults,
     panel: () => JSON.parse(str(M._retinue_panel())),
