@@ -12,16 +12,15 @@ cd "$(dirname "$0")/.."
 # and tmux drives it in the tests; {fmt} and fast_float (header-only) write and read floats
 packages=(cmake ninja-build g++ clang clang-format libclang-rt-14-dev libgtest-dev libgmock-dev
           libboost-context-dev libbenchmark-dev pkgconf libcairo2-dev libncurses-dev tmux
-          fonts-dejavu-core fonts-urw-base35 libfmt-dev libfast-float-dev)
+          fonts-dejavu-core fonts-dancingscript libfmt-dev libfast-float-dev)
 web=no
 for arg in "$@"; do
     case $arg in
         --windows) packages+=(g++-mingw-w64-x86-64 wine64) ;;
         # emscripten's optimiser runs on Debian's node; fonttools and brotli cut the sans face
-        # down to WOFF2 on Debian's python3; the script face is Dancing Script
+        # down to WOFF2 on Debian's python3, and the page carries both faces above
         --web)
-            packages+=(emscripten nodejs python3 fonttools python3-brotli fonts-dancingscript
-                       chromium)
+            packages+=(emscripten nodejs python3 fonttools python3-brotli chromium)
             # Debian's nodejs comes without npm, another nodejs package may carry its own
             command -v npm >/dev/null || packages+=(npm)
             web=yes
