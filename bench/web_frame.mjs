@@ -1,6 +1,8 @@
 // The page's frames in headless Chromium, with the 12-line weapons menu held open:
 //   - a frame of the host with the plug-in (trace on, as the page always records it), 1,000 of
-//     them timed one by one with performance.now(), run back to back by the benchmark;
+//     them timed one by one with performance.now(), run back to back by the benchmark; and since
+//     a page's performance.now() ticks in tenths of a millisecond, the same frames timed ten at
+//     a time, 100 times;
 //   - the page's own loop in real time for five seconds: the time between animation frames
 //     (the display's rate is kept when they stay at its interval) and the page's work in each.
 //
@@ -40,12 +42,21 @@ try {
   }, [END, NUMPAD2, NUMPAD5]);
   if (!title.startsWith('BODYGUARD WEAPONS')) throw new Error(`the weapons menu did not open: '${title}'`);
 
-  const took = await page.evaluate(() => {
-    window.retinue.frames(200, 16);  // warm up
-    return window.retinue.frames(1000, 16);
+  const { took, tens } = await page.evaluate(() => {
+    const r = window.retinue;
+    r.frames(200, 16);  // warm up
+    const took = r.frames(1000, 16);
+    const tens = [];
+    for (let n = 0; n < 100; ++n) {
+      const start = performance.now();
+      r.frames(10, 16);
+      tens.push((performance.now() - start) / 10);
+    }
+    return { took, tens };
   });
-  console.log(`host frame, weapons menu open, trace on, 1000 frames: median ${ms(median(took))}, ` +
-              `90th percentile ${ms(percentile(took, 0.9))}, mean ${ms(took.reduce((a, b) => a + b) / took.length)}`);
+  console.log(`host frame, weapons menu open, trace on: 1000 frames one by one: median ${ms(median(took))}, ` +
+              `90th percentile ${ms(percentile(took, 0.9))}, mean ${ms(took.reduce((a, b) => a + b) / took.length)}; ` +
+              `ten at a time: median ${ms(median(tens))} a frame`);
 
   // the page's own loop, live, in real time: the menu stays open, since no key is down
   await page.evaluate(() => window.retinue.drive(false));

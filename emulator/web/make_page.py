@@ -15,6 +15,7 @@ whose fontTools (package fonttools) and brotli (python3-brotli) make the WOFF2.
 import base64
 import io
 import json
+import logging
 import os
 import shutil
 import sys
@@ -33,6 +34,8 @@ PAGE_FILES = ["index.html", "page.css", "page.js"]
 
 
 def sans_woff2():
+    # the subsetter drops a table of the font editor's it doesn't know, and says so
+    logging.getLogger("fontTools.subset").setLevel(logging.ERROR)
     options = subset.Options()
     options.flavor = "woff2"
     options.hinting = False

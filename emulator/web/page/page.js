@@ -132,7 +132,7 @@
   let M = null;
   let str = null;           // a NUL-terminated text of the module's as a string
   let session = null;       // {live, name, started, speed}
-  let traceChunks = [];     // the trace taken so far, as blobs
+  let traceChunks = [];     // the trace taken so far, in pieces
   let traceBytes = 0;
   let panelVersion = -1;
 
@@ -149,7 +149,7 @@
 
   function keepTrace(atLeast) {
     const bytes = takeTrace(atLeast);
-    if (bytes) traceChunks.push(new Blob([bytes]));
+    if (bytes) traceChunks.push(bytes);
   }
 
   function fresh() {
@@ -304,7 +304,8 @@
           M._retinue_frame(0);
       }
     }
-    if (!session.driven) keepTrace(1 << 20);
+    // the trace is taken in quarter megabytes: a bigger piece at once makes a frame stutter
+    if (!session.driven) keepTrace(1 << 18);
     show();
     showStatus(now);
     if (measured) {
