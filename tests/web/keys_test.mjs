@@ -1,9 +1,11 @@
 // A player at the page, in headless Chromium, in real time: real key presses and clicks on the
 // on-screen keypad open the menu, spawn a bodyguard and give it a pistol; the world panel shows
-// it, and the canvas shows the title's red and the active line's white.
+// it, and the canvas shows the title's red and the active line's white. Then what was played
+// downloads as a trace and a world.
 //
 //   node keys_test.mjs DIST_DIR
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 
 import { openPage } from './browser.mjs';
@@ -166,4 +168,32 @@ test('the keys open the menu, spawn a bodyguard and give it a pistol', async () 
 
   assert.equal(given.faults, '', 'no fault of the plug-in shown');
   assert.deepEqual(errors, [], 'nothing thrown in the page');
+});
+
+// The trace is kept in gzipped pieces while it is played; the download puts them back together.
+test('what was played downloads: the trace as JSON Lines, whole, and the world', async () => {
+  const download = async (button) => {
+    const [file] = await Promise.all([page.waitForEvent('download'), page.click(button)]);
+    return { name: file.suggestedFilename(), text: readFileSync(await file.path(), 'utf8') };
+  };
+
+  const trace = await download('#download-trace');
+  assert.equal(trace.name, 'play.jsonl');
+  assert.ok(trace.text.endsWith('\n'));
+  const events = trace.text.slice(0, -1).split('\n').map((line) => JSON.parse(line));
+  assert.ok(events.length > 1000, `${events.length} events`);
+  assert.deepEqual(events[0], { ev: 'frame', frame: 0, tick: 12345678 });
+  // every frame from the first on, none lost between two pieces
+  const frames = events.filter((e) => e.ev === 'frame').map((e) => e.frame);
+  assert.ok(frames.every((f, i) => f === i), 'frames 0, 1, 2 and on');
+  assert.ok(events.some((e) => e.ev === 'native' && e.name === 'ped_create'));
+  const pistol = events.find((e) => e.ev === 'native' && e.name === 'weapon_give');
+  assert.ok(pistol, 'the pistol given');
+  assert.equal(pistol.args[1], 0x1B06D571, 'weapon_pistol');
+
+  const world = await download('#download-world');
+  assert.equal(world.name, 'play.world.json');
+  const { peds } = JSON.parse(world.text);
+  assert.equal(peds.length, 1);
+  assert.deepEqual(peds[0].weapons.map((w) => w.hash), ['0x1B06D571']);
 });

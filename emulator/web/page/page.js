@@ -132,7 +132,9 @@
   let M = null;
   let str = null;           // a NUL-terminated text of the module's as a string
   let session = null;       // {live, name, started, speed}
-  let traceChunks = [];     // the trace taken so far, in pieces
+  // The trace taken so far, in pieces, each gzipped as it comes: with a menu open the plug-in
+  // writes a megabyte and more of it a second, a fiftieth of that once gzipped.
+  let traceChunks = [];     // promises of gzip members, in order
   let traceBytes = 0;
   let panelVersion = -1;
 
@@ -147,9 +149,28 @@
     return bytes;
   }
 
+  function through(bytes, transform) {
+    const writer = transform.writable.getWriter();
+    writer.write(bytes);
+    writer.close();
+    return new Response(transform.readable);
+  }
+
   function keepTrace(atLeast) {
     const bytes = takeTrace(atLeast);
-    if (bytes) traceChunks.push(bytes);
+    if (bytes) {
+      traceChunks.push(through(bytes, new CompressionStream('gzip')).arrayBuffer()
+        .then((b) => new Uint8Array(b)));
+    }
+  }
+
+  // The whole trace taken so far, as it was written.
+  async function traceBlob() {
+    keepTrace(0);
+    const parts = [];
+    for (const zipped of await Promise.all(traceChunks))
+      parts.push(await through(zipped, new DecompressionStream('gzip')).blob());
+    return new Blob(parts, { type: 'application/x-ndjson' });
   }
 
   function fresh() {
@@ -163,7 +184,8 @@
   function startLive() {
     fresh();
     M._retinue_live(12345678);
-    session = { live: true, name: 'play', started: performance.now() };
+    // the first frame, at virtual time 0, is the next animation frame
+    session = { live: true, name: 'play', started: null };
     keypad.classList.remove('off');
   }
 
@@ -292,6 +314,7 @@
       // a test or the benchmark runs the frames and takes the trace
     } else if (session.live) {
       // the virtual clock follows the wall clock: this frame starts when it is shown
+      if (session.started === null) session.started = now;
       M._retinue_frame(Math.max(0, Math.floor(now - session.started)));
     } else if (!M._retinue_ended()) {
       if (session.speed === 0) {
@@ -346,8 +369,8 @@
     session.started = performance.now() - M._retinue_elapsed() / s;
   });
 
-  function download(parts, name, type) {
-    const url = URL.createObjectURL(new Blob(parts, { type }));
+  function download(blob, name) {
+    const url = URL.createObjectURL(blob);
     const a = element('a');
     a.href = url;
     a.download = name;
@@ -356,12 +379,12 @@
     a.remove();
     setTimeout(() => URL.revokeObjectURL(url), 60000);
   }
-  document.getElementById('download-trace').addEventListener('click', () => {
-    keepTrace(0);
-    download(traceChunks, `${session.name}.jsonl`, 'application/x-ndjson');
+  document.getElementById('download-trace').addEventListener('click', async () => {
+    const name = `${session.name}.jsonl`;
+    download(await traceBlob(), name);
   });
-  document.getElementById('download-world').addEventListener('click', () =>
-    download([str(M._retinue_world())], `${session.name}.world.json`, 'application/json'));
+  document.getElementById('download-world').addEventListener('click', () => download(
+    new Blob([str(M._retinue_world())], { type: 'application/json' }), `${session.name}.world.json`));
 
   // ---- start
   window.retinue = {
@@ -403,11 +426,8 @@
       const ended = M._retinue_ended() === 1;
       const piece = takeTrace(0);
       if (!piece) return { gzip: '', ended };
-      const gzip = new CompressionStream('gzip');
-      const writer = gzip.writable.getWriter();
-      writer.write(piece);
-      writer.close();
-      const zipped = new Uint8Array(await new Response(gzip.readable).arrayBuffer());
+      const zipped = new Uint8Array(
+        await through(piece, new CompressionStream('gzip')).arrayBuffer());
       const parts = [];
       for (let i = 0; i < zipped.length; i += 0x8000)
         parts.push(String.fromCharCode.apply(null, zipped.subarray(i, i + 0x8000)));
