@@ -197,3 +197,21 @@ test('what was played downloads: the trace as JSON Lines, whole, and the world',
   assert.equal(peds.length, 1);
   assert.deepEqual(peds[0].weapons.map((w) => w.hash), ['0x1B06D571']);
 });
+
+test('a .keys file loaded from the disk replays; a file that is no scenario is refused', async () => {
+  const load = (name, text) => page.setInputFiles('#keys-file',
+    { name, mimeType: 'text/plain', buffer: Buffer.from(text) });
+  const notice = () => page.evaluate(() => {
+    const n = document.getElementById('notice');
+    return n.hidden ? '' : n.textContent;
+  });
+
+  await load('bad.keys', 'at 0 tap END\nat 100 tap NUMPAD11\nend 200\n');
+  assert.equal(await waitFor('the notice', notice), "Not replayed: bad.keys:2: unknown key 'NUMPAD11'");
+
+  await load('opens.keys', 'at 100 tap END\nend 700\n');
+  await waitFor('the replay to end', () => page.evaluate(
+    () => document.getElementById('status').textContent.startsWith('Replayed opens.keys:')));
+  assert.equal(await notice(), '');
+  assert.deepEqual(await menu(), { title: 'TOLVERANDISKEM', active: 'SPAWN' });
+});

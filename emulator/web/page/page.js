@@ -131,7 +131,7 @@
   // ---- the module and its session
   let M = null;
   let str = null;           // a NUL-terminated text of the module's as a string
-  let session = null;       // {live, name, started, speed}
+  let session = null;       // {live, file, name, started, speed, driven}
   // The trace taken so far, in pieces, each gzipped as it comes: with a menu open the plug-in
   // writes a megabyte and more of it a second, a fiftieth of that once gzipped.
   let traceChunks = [];     // promises of gzip members, in order
@@ -203,7 +203,9 @@
     M._free(namePtr);
     if (!ok) return str(M._retinue_error());
     fresh();
-    session = { live: false, name: name.replace(/\.keys$/, ''), started: performance.now(), speed };
+    const file = name.replace(/^.*[\\/]/, '');  // as the status shows it
+    const base = file.replace(/\.keys$/, '');  // as the downloads are named
+    session = { live: false, file, name: base, started: performance.now(), speed };
     keypad.classList.add('off');
     return null;
   }
@@ -289,7 +291,7 @@
     lastStatus = now;
     const elapsed = M._retinue_elapsed();
     const what = session.live ? 'Playing' :
-      M._retinue_ended() ? `Replayed ${session.name}.keys:` : `Replaying ${session.name}.keys:`;
+      M._retinue_ended() ? `Replayed ${session.file}:` : `Replaying ${session.file}:`;
     status.textContent = `${what} ${seconds(elapsed)} of virtual time, frame ` +
       `${M._retinue_frame_number()}, tick count ${M._retinue_tick()}` +
       (M._retinue_fault_count() ? `, ${M._retinue_fault_count()} faults` : '');
@@ -345,21 +347,27 @@
   bundled.value = 'tour.keys';
   const speed = document.getElementById('speed');
 
+  const notice = document.getElementById('notice');
+
   function replayOrSay(text, name) {
     const error = startReplay(text, name, Number(speed.value));
-    if (error) {
-      faultBox.hidden = false;
-      faultBox.textContent = error;
-    }
+    notice.hidden = !error;
+    notice.textContent = error ? `Not replayed: ${error}` : '';
   }
 
-  document.getElementById('live').addEventListener('click', () => startLive());
-  document.getElementById('replay').addEventListener('click', () =>
-    replayOrSay(data.scenarios[bundled.value], bundled.value));
+  // the controls act once the module has loaded
+  document.getElementById('live').addEventListener('click', () => {
+    if (!M) return;
+    notice.hidden = true;
+    startLive();
+  });
+  document.getElementById('replay').addEventListener('click', () => {
+    if (M) replayOrSay(data.scenarios[bundled.value], bundled.value);
+  });
   document.getElementById('keys-file').addEventListener('change', async (e) => {
     const file = e.target.files[0];
-    if (file) replayOrSay(await file.text(), file.name);
     e.target.value = '';
+    if (file && M) replayOrSay(await file.text(), file.name);
   });
   speed.addEventListener('change', () => {
     if (!session || session.live) return;
@@ -380,11 +388,15 @@
     setTimeout(() => URL.revokeObjectURL(url), 60000);
   }
   document.getElementById('download-trace').addEventListener('click', async () => {
+    if (!M) return;
     const name = `${session.name}.jsonl`;
     download(await traceBlob(), name);
   });
-  document.getElementById('download-world').addEventListener('click', () => download(
-    new Blob([str(M._retinue_world())], { type: 'application/json' }), `${session.name}.world.json`));
+  document.getElementById('download-world').addEventListener('click', () => {
+    if (!M) return;
+    download(new Blob([str(M._retinue_world())], { type: 'application/json' }),
+             `${session.name}.world.json`);
+  });
 
   // ---- start
   window.retinue = {
@@ -399,8 +411,7 @@
       startLive();
       requestAnimationFrame(animationFrame);
     }),
-    // For the tests and the benchmark.
-    replay: (text, name) => startReplay(text, name, 1),
+    // The rest is for the tests, the benchmark and the screenshot.
     // Starts a replay that the caller runs itself: the page's own loop leaves it alone.
     replayDriven(text, name) {
       const error = startReplay(text, name, 1);
@@ -468,9 +479,6 @@
       return { intervals, work };
     },
     faults: () => JSON.parse(str(M._retinue_panel())).faults,
-    panel: () => JSON.parse(str(M._retinue_panel())),
     screen: () => JSON.parse(str(M._retinue_screen())),
-    elapsed: () => M._retinue_elapsed(),
-    live: () => startLive(),
   };
 })();
