@@ -40,7 +40,7 @@ def sans_woff2():
     options.flavor = "woff2"
     options.hinting = False
     options.recalc_timestamp = False
-    font = TTFont(SANS)
+    font = TTFont(SANS, recalcTimestamp=False)  # the same bytes on every build
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=range(0x20, 0x7F))
     subsetter.subset(font)
