@@ -15,8 +15,6 @@ import { openPage } from '../tests/web/browser.mjs';
 const root = resolve(fileURLToPath(import.meta.url), '../..');
 const distDir = process.argv[2] || resolve(root, 'dist/web');
 
-const END = 0x23, NUMPAD2 = 0x62, NUMPAD5 = 0x65;
-
 function median(list) {
   const s = [...list].sort((a, b) => a - b);
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
@@ -30,16 +28,16 @@ const ms = (v) => `${v.toFixed(3)} ms`;
 const { browser, page } = await openPage(distDir);
 try {
   // open the weapons menu by its keys, a frame every 16 ms of virtual time
-  const title = await page.evaluate(([END, NUMPAD2, NUMPAD5]) => {
+  const title = await page.evaluate(() => {
     const r = window.retinue;
     r.liveDriven();
     const tap = (vk, after) => { r.key(vk, true); r.frames(3, 16); r.key(vk, false); r.frames(after, 16); };
-    tap(END, 20);
-    tap(NUMPAD2, 25);
-    tap(NUMPAD5, 40);
+    tap('END', 20);
+    tap('NUMPAD2', 25);  // WEAPONS
+    tap('NUMPAD5', 40);
     const title = r.screen().draws.find((d) => d[0] === 1);
     return title ? title[10] : '';
-  }, [END, NUMPAD2, NUMPAD5]);
+  });
   if (!title.startsWith('BODYGUARD WEAPONS')) throw new Error(`the weapons menu did not open: '${title}'`);
 
   const { took, tens } = await page.evaluate(() => {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "game/keys.h"
 #include "record/world_json.h"
 #include "web/web_session.h"
 
@@ -44,6 +45,12 @@ EMSCRIPTEN_KEEPALIVE int retinue_replay(const char* text, double size, const cha
 
 EMSCRIPTEN_KEEPALIVE const char* retinue_error() {
     return error.c_str();
+}
+
+// The virtual-key code of a key named as the emulated host names it (NUMPAD5, END, BACK, ...);
+// -1 for no key of that name.
+EMSCRIPTEN_KEEPALIVE int retinue_key_named(const char* name) {
+    return emu::parseKey(name);
 }
 
 EMSCRIPTEN_KEEPALIVE void retinue_key(int vk, int down) {

@@ -6,16 +6,15 @@
 (() => {
   const data = window.retinueData;  // data.js: bundled scenarios, the faces' ascents
 
-  // ---- keys: what the keyboard sends, by event.code, as the game's virtual keys
-  const VK = { BACK: 0x08, END: 0x23, NUMPAD0: 0x60 };
+  // ---- keys: what the keyboard sends, by event.code, as the game's keys by the names the
+  // emulated host gives them; the module turns a name into its virtual-key code
   const keyOfCode = {
-    ArrowUp: VK.NUMPAD0 + 8, ArrowDown: VK.NUMPAD0 + 2,
-    ArrowLeft: VK.NUMPAD0 + 4, ArrowRight: VK.NUMPAD0 + 6,
-    Enter: VK.NUMPAD0 + 5, NumpadEnter: VK.NUMPAD0 + 5,
-    End: VK.END, Backspace: VK.BACK, Digit0: VK.NUMPAD0,
+    ArrowUp: 'NUMPAD8', ArrowDown: 'NUMPAD2', ArrowLeft: 'NUMPAD4', ArrowRight: 'NUMPAD6',
+    Enter: 'NUMPAD5', NumpadEnter: 'NUMPAD5',
+    End: 'END', Backspace: 'BACK', Digit0: 'NUMPAD0',
   };
   // the keypad sends its digits' codes whether Num Lock is on or off
-  for (let d = 0; d <= 9; ++d) keyOfCode['Numpad' + d] = VK.NUMPAD0 + d;
+  for (let d = 0; d <= 9; ++d) keyOfCode['Numpad' + d] = 'NUMPAD' + d;
 
   // ---- the screen: drawn as the PNG pictures are (picture/picture.h)
   const backdrop = 'rgb(58, 66, 82)';
@@ -191,16 +190,8 @@
 
   // Returns null, or why the text is not a scenario.
   function startReplay(text, name, speed) {
-    const bytes = new TextEncoder().encode(text);
-    const textPtr = M._malloc(bytes.length + 1);
-    M.HEAPU8.set(bytes, textPtr);
-    const nameBytes = new TextEncoder().encode(name);
-    const namePtr = M._malloc(nameBytes.length + 1);
-    M.HEAPU8.set(nameBytes, namePtr);
-    M.HEAPU8[namePtr + nameBytes.length] = 0;
-    const ok = M._retinue_replay(textPtr, bytes.length, namePtr);
-    M._free(textPtr);
-    M._free(namePtr);
+    const ok = withText(text, (textPtr, size) =>
+      withText(name, (namePtr) => M._retinue_replay(textPtr, size, namePtr)));
     if (!ok) return str(M._retinue_error());
     fresh();
     const file = name.replace(/^.*[\\/]/, '');  // as the status shows it
@@ -210,69 +201,93 @@
     return null;
   }
 
-  // ---- held keys: a game key is down while any key or button that sends it is
-  const holders = new Map();  // vk -> set of what holds it
-
-  function hold(vk, by) {
-    let set = holders.get(vk);
-    if (!set) holders.set(vk, (set = new Set()));
-    if (set.has(by)) return;
-    set.add(by);
-    if (set.size === 1) {
-      M._retinue_key(vk, 1);
-      showHeld(vk, true);
+  // Passes a text to the module as a NUL-terminated copy, for the length of `use`.
+  function withText(text, use) {
+    const bytes = new TextEncoder().encode(text);
+    const ptr = M._malloc(bytes.length + 1);
+    M.HEAPU8.set(bytes, ptr);
+    M.HEAPU8[ptr + bytes.length] = 0;
+    try {
+      return use(ptr, bytes.length);
+    } finally {
+      M._free(ptr);
     }
   }
 
-  function release(vk, by) {
-    const set = holders.get(vk);
+  const codes = new Map();  // key name -> virtual-key code, as the module's key table has it
+  function vkOf(name) {
+    if (!codes.has(name)) codes.set(name, withText(name, (ptr) => M._retinue_key_named(ptr)));
+    return codes.get(name);
+  }
+
+  function sendKey(name, down) {
+    const vk = vkOf(name);
+    if (vk > 0) M._retinue_key(vk, down ? 1 : 0);
+  }
+
+  // ---- held keys: a game key is down while any key or button that sends it is
+  const holders = new Map();  // key name -> set of what holds it
+
+  function hold(name, by) {
+    let set = holders.get(name);
+    if (!set) holders.set(name, (set = new Set()));
+    if (set.has(by)) return;
+    set.add(by);
+    if (set.size === 1) {
+      sendKey(name, true);
+      showHeld(name, true);
+    }
+  }
+
+  function release(name, by) {
+    const set = holders.get(name);
     if (!set || !set.delete(by)) return;
     if (set.size === 0) {
-      M._retinue_key(vk, 0);
-      showHeld(vk, false);
+      sendKey(name, false);
+      showHeld(name, false);
     }
   }
 
   function releaseAll() {
-    for (const [vk, set] of holders) {
-      if (set.size && M) M._retinue_key(vk, 0);
+    for (const [name, set] of holders) {
+      if (set.size && M) sendKey(name, false);
       set.clear();
-      showHeld(vk, false);
+      showHeld(name, false);
     }
   }
 
   const keypad = document.getElementById('keypad');
   const buttonOf = new Map();
   for (const button of keypad.querySelectorAll('button')) {
-    const vk = Number(button.dataset.vk);
-    buttonOf.set(vk, button);
+    const name = button.dataset.key;
+    buttonOf.set(name, button);
     const by = 'button';
     button.addEventListener('pointerdown', (e) => {
       e.preventDefault();
       button.setPointerCapture(e.pointerId);
-      if (M) hold(vk, by);
+      if (M) hold(name, by);
     });
     for (const type of ['pointerup', 'pointercancel', 'lostpointercapture'])
-      button.addEventListener(type, () => { if (M) release(vk, by); });
+      button.addEventListener(type, () => { if (M) release(name, by); });
     button.addEventListener('contextmenu', (e) => e.preventDefault());
   }
 
-  function showHeld(vk, held) {
-    const button = buttonOf.get(vk);
+  function showHeld(name, held) {
+    const button = buttonOf.get(name);
     if (button) button.classList.toggle('held', held);
   }
 
   window.addEventListener('keydown', (e) => {
-    const vk = keyOfCode[e.code];
-    if (vk === undefined || e.ctrlKey || e.altKey || e.metaKey || !M) return;
+    const name = keyOfCode[e.code];
+    if (name === undefined || e.ctrlKey || e.altKey || e.metaKey || !M) return;
     if (e.target instanceof HTMLSelectElement || e.target instanceof HTMLInputElement) return;
     e.preventDefault();  // no scrolling, no going back a page
-    hold(vk, e.code);
+    hold(name, e.code);
   });
   window.addEventListener('keyup', (e) => {
-    const vk = keyOfCode[e.code];
-    if (vk === undefined || !M) return;
-    release(vk, e.code);
+    const name = keyOfCode[e.code];
+    if (name === undefined || !M) return;
+    release(name, e.code);
   });
   // a key let go while the page had no focus sends no release
   window.addEventListener('blur', () => { if (M) releaseAll(); });
@@ -454,7 +469,7 @@
       session.driven = driven;
       if (session.live) session.started = performance.now() - M._retinue_elapsed();
     },
-    key: (vk, down) => M._retinue_key(vk, down ? 1 : 0),
+    key: (name, down) => sendKey(name, down),
     // Runs `count` live frames, `stepMs` apart in virtual time; the time each took, in
     // milliseconds. The trace is let go, as the page takes it, but after the time is read.
     frames(count, stepMs) {
