@@ -11,6 +11,7 @@
 #include "game/keys.h"
 #include "game/menu_screen.h"
 #include "host/linked_plugin.h"
+#include "runtime/script_host.h"
 #include "web/web_session.h"
 
 namespace fs = std::filesystem;
@@ -233,6 +234,16 @@ end 3200
     EXPECT_TRUE(session.host().world().peds.empty());
     EXPECT_EQ(session.current(), 0);
     EXPECT_THAT(session.panelJson(), HasSubstr(R"({"current":0,)"));
+}
+
+// A fault the host catches reaches the panel, which the page shows above the screen.
+TEST(WebSession, APluginFaultIsInThePanel) {
+    emu::WebSession session(12'345'678);
+    session.frame(0);
+    const std::uint64_t before = session.panelVersion();
+    nativePush64(1);  // a push with no call begun, as a misbehaving plug-in might
+    EXPECT_GT(session.panelVersion(), before);
+    EXPECT_THAT(session.panelJson(), HasSubstr(R"("faults":["nativePush64 without nativeInit"]})"));
 }
 
 TEST(WebSession, AScenarioItCantReadIsToldByFileAndLine) {
