@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Draws the README's pictures into docs/: the main menu, the spawn grid and a weapon category
-# menu, as frames of scenarios/pictures.keys.
+# menu, as frames of scenarios/pictures.keys; and the page in headless Chromium, the tour
+# replayed to the misc options menu.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh
+scripts/setup.sh --web
 cmake --preset release >/dev/null
 cmake --build --preset release >/dev/null
+cmake --preset web >/dev/null
+cmake --build --preset web >/dev/null
 mkdir -p docs
-exec build/release/retinue-host run scenarios/pictures.keys \
+build/release/retinue-host run scenarios/pictures.keys \
     --png docs/main-menu.png@300 \
     --png docs/spawn-menu.png@1500 \
     --png docs/pistols-menu.png@5300
+node tests/web/screenshot.mjs dist/web scenarios/tour.keys 47700 docs/web-page.png

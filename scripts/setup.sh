@@ -3,28 +3,55 @@
 #   setup.sh             the Linux build, its tests and the emulated host
 #   setup.sh --windows   that, and the Windows build (MinGW-w64) and Wine to run it
 #   setup.sh --play      only what building retinue-host needs, to play it (scripts/play.sh)
+#   setup.sh --web       the Linux build, and the page: emscripten, the fonts it carries, Chromium
+#                        and the browser driver from npm (tests/web, by its lock file)
+# --windows and --web go together: setup.sh --windows --web.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 # CLI11 parses the command line; cairo draws frames to PNG, in the fonts below; ncurses is the
 # terminal of interactive play, and tmux drives it in the tests; {fmt} and fast_float
 # (header-only) write and read floats
 packages=(cmake ninja-build g++ clang clang-format libclang-rt-14-dev libgtest-dev libgmock-dev
           libcli11-dev libboost-context-dev libbenchmark-dev pkgconf libcairo2-dev libncurses-dev tmux
-          fonts-dejavu-core fonts-urw-base35 libfmt-dev libfast-float-dev)
-if [ "${1:-}" = --windows ]; then
-    packages+=(g++-mingw-w64-x86-64 wine64)
-fi
-if [ "${1:-}" = --play ]; then
-    # no clang, test framework, benchmark library, tmux or fonts: retinue-host alone
-    packages=(cmake ninja-build g++ pkgconf libcli11-dev libfmt-dev libfast-float-dev
-              libboost-context-dev libcairo2-dev libncurses-dev)
-fi
+          fonts-dejavu-core fonts-dancingscript libfmt-dev libfast-float-dev)
+web=no
+for arg in "$@"; do
+    case $arg in
+        --windows) packages+=(g++-mingw-w64-x86-64 wine64) ;;
+        # emscripten's optimiser runs on Debian's node; fonttools and brotli cut the sans face
+        # down to WOFF2 on Debian's python3, and the page carries both faces above
+        --web)
+            packages+=(emscripten nodejs python3 fonttools python3-brotli chromium)
+            # Debian's nodejs comes without npm, another nodejs package may carry its own
+            command -v npm >/dev/null || packages+=(npm)
+            web=yes
+            ;;
+        # no clang, test framework, benchmark library, tmux or fonts: retinue-host alone
+        --play)
+            packages=(cmake ninja-build g++ pkgconf libcli11-dev libfmt-dev libfast-float-dev
+                      libboost-context-dev libcairo2-dev libncurses-dev)
+            ;;
+        *) echo "setup.sh: unknown option '$arg'" >&2; exit 2 ;;
+    esac
+done
+
+# the browser driver, playwright-core, at the version the lock file pins; it downloads no
+# browser of its own and drives Debian's
+npm_packages() {
+    [ $web = yes ] || return 0
+    [ -d tests/web/node_modules/playwright-core ] && return 0
+    npm ci --prefix tests/web --no-audit --no-fund --loglevel=error >&2
+}
 
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+    npm_packages
+    exit 0
+fi
 
 if [ "$(id -u)" -ne 0 ]; then
     echo "These packages are missing: ${missing[*]}" >&2
@@ -36,3 +63,4 @@ echo "Installing ${missing[*]} with apt-get; this takes a minute or two" >&2
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 apt-get install -y -qq "${missing[@]}" >/dev/null
+npm_packages

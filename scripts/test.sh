@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the Linux build and its tests; the Windows build
 # (retinue.asi and the emulated host, cross-built with MinGW-w64), its import table, and every
-# scenario under Wine, traced byte for byte as on Linux.
+# scenario under Wine, traced byte for byte as on Linux; the page (dist/web, built with
+# emscripten), every scenario in headless Chromium, traced byte for byte as on Linux, and a
+# player's keys on it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh --windows
+scripts/setup.sh --windows --web
 cmake --preset debug >/dev/null
 cmake --build --preset debug
 cmake --preset windows >/dev/null
 cmake --build --preset windows
+cmake --preset web >/dev/null
+cmake --build --preset web
 ctest --preset debug -j "$(nproc)"
 
 # the same suite again under AddressSanitizer and UndefinedBehaviorSanitizer

@@ -11,7 +11,8 @@ objdump=$1 library=$2
 [ -f "$library" ] || { echo "$library is missing" >&2; exit 1; }
 
 # "section size name" of every object symbol; .data.rel.ro is constant once loaded, and the
-# DW.ref entries are the compiler's own
+# DW.ref entries are the compiler's own, as are AddressSanitizer's __odr_asan markers, a byte
+# beside each global that the plug-in never writes
 mutable=$("$objdump" -t -C "$library" | awk '
     $0 ~ / O / {
         for (i = 1; i <= NF; ++i) if ($i == "O") break
@@ -20,6 +21,7 @@ mutable=$("$objdump" -t -C "$library" | awk '
         if (section ~ /DW\.ref\./) next
         name = ""
         for (j = i + 3; j <= NF; ++j) name = name (name == "" ? "" : " ") $j
+        if (name ~ /^__odr_asan\./) next
         print name
     }' | sort -u)
 

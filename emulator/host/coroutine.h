@@ -10,7 +10,7 @@ class Coroutine {
     // Makes a coroutine that will run `entry` on a stack of its own; nothing runs yet.
     explicit Coroutine(void (*entry)());
     // One that is suspended is unwound by the Boost backend, so the objects on its stack are
-    // destroyed; the Windows fiber backend frees its stack as it stands.
+    // destroyed; the Windows and emscripten fiber backends free its stack as it stands.
     ~Coroutine();
     Coroutine(const Coroutine&) = delete;
     Coroutine& operator=(const Coroutine&) = delete;
@@ -29,7 +29,7 @@ class Coroutine {
     std::unique_ptr<Impl> impl_;
     bool inside_ = false;
     bool finished_ = false;
-    bool unwinding_ = false;
+    [[maybe_unused]] bool unwinding_ = false;  // the Boost backend unwinds a script it destroys
 };
 
 }  // namespace emu

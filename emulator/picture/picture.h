@@ -6,8 +6,9 @@
 //   - A text starts at its position: its left edge there (its middle, when centred), and its top
 //     there, the font's ascent above the baseline. Its pixel size (the font's em) is the emulated
 //     character height, 0.05 × scale × screen height: 12.6 pixels at scale 0.35 on 720 lines.
-//   - Font 0 is the sans face "DejaVu Sans"; font 1, the game's script face, is "Z003". Any other
-//     font number draws in the sans face. Fonts are found by family through fontconfig.
+//   - Font 0 is the sans face "DejaVu Sans"; font 1, the game's script face, is "Dancing Script",
+//     as on the page. Any other font number draws in the sans face. Fonts are found by family
+//     through fontconfig.
 #pragma once
 
 #include <string>
@@ -17,7 +18,7 @@
 namespace emu {
 
 inline constexpr const char* sansFamily = "DejaVu Sans";
-inline constexpr const char* scriptFamily = "Z003";
+inline constexpr const char* scriptFamily = "Dancing Script";
 
 // The largest screen side a picture is drawn at, in pixels (cairo's limit); the least is 1.
 inline constexpr int largestPictureSide = 32767;

@@ -1,0 +1,231 @@
+#include "web/web_session.h"
+
+#include <algorithm>
+
+#include "game/weapon_names.h"
+#include "host/linked_plugin.h"
+#include "record/current_ped.h"
+#include "record/json.h"
+
+namespace emu {
+
+namespace {
+
+using json::appendFloat;
+using json::appendInt;
+using json::appendString;
+
+Options liveOptions(std::uint32_t startTick) {
+    Options o;
+    o.startTick = startTick;
+    // a frame lasts at least a millisecond; the page stretches each to the time it really took
+    o.frameMs = 1;
+    return o;
+}
+
+Options replayOptions(const Scenario& scenario) {
+    Options o;
+    if (scenario.startTick) o.startTick = *scenario.startTick;
+    return o;
+}
+
+void appendBool(std::string& out, bool v) {
+    out += v ? "true" : "false";
+}
+
+void appendColour(std::string& out, const Rgba& c) {
+    for (const std::int32_t v : {c.r, c.g, c.b, c.a}) {
+        out += ',';
+        appendInt(out, v);
+    }
+}
+
+std::string modelName(const World& world, std::uint32_t hash) {
+    const auto m = world.models.find(hash);
+    if (m != world.models.end()) return m->second.name;
+    std::string out;
+    json::appendHash(out, hash);
+    return out.substr(1, out.size() - 2);  // without its quotes
+}
+
+}  // namespace
+
+WebSession::WebSession(std::uint32_t startTick)
+    : live_(true), trace_(std::make_unique<TraceWriter>(traceOut_)) {
+    host_ = std::make_unique<Host>(liveOptions(startTick), linkedPlugin(), trace_.get());
+    host_->attach(*this);
+}
+
+WebSession::WebSession(const Scenario& scenario)
+    : live_(false), endMs_(scenario.endMs), trace_(std::make_unique<TraceWriter>(traceOut_)) {
+    host_ = std::make_unique<Host>(replayOptions(scenario), linkedPlugin(), trace_.get());
+    schedule(scenario, *host_);
+    host_->attach(*this);
+}
+
+WebSession::~WebSession() {
+    host_->detach(*this);
+}
+
+bool WebSession::ended() const {
+    return !live_ && host_->elapsed() >= endMs_;
+}
+
+void WebSession::key(std::int32_t vk, bool down) {
+    if (!live_ || vk <= 0 || vk > 0xff) return;
+    const auto k = static_cast<std::size_t>(vk);
+    if (down) {
+        std::erase(heldBack_, vk);
+        downFrame_[k] = host_->frame() + 1;  // 0 stands for never
+        host_->keyAt(host_->elapsed(), vk, true);
+    } else if (downFrame_[k] == host_->frame() + 1) {
+        if (std::find(heldBack_.begin(), heldBack_.end(), vk) == heldBack_.end())
+            heldBack_.push_back(vk);
+    } else {
+        host_->keyAt(host_->elapsed(), vk, false);
+    }
+}
+
+void WebSession::frame(std::uint64_t atMs) {
+    if (ended()) return;
+    if (live_ && atMs > host_->elapsed()) host_->stall(atMs - host_->elapsed());
+    host_->runFrame();
+    for (const std::int32_t vk : heldBack_)
+        host_->keyAt(host_->elapsed(), vk, false);
+    heldBack_.clear();
+}
+
+void WebSession::record(const EventView& e) {
+    if (e.kind == EventKind::fault) ++panelVersion_;
+    if (e.kind != EventKind::native) return;
+    const NativeCall& call = *e.call;
+    if (call.native != nullptr && call.native->role == Role::draws) return;
+    current_ = currentPedAfter(current_, call);
+    ++panelVersion_;
+}
+
+const std::string& WebSession::screenJson() {
+    const Screen& s = host_->screen();
+    std::string& out = screen_;
+    out.clear();
+    out += "{\"width\":";
+    appendInt(out, s.width);
+    out += ",\"height\":";
+    appendInt(out, s.height);
+    out += ",\"draws\":[";
+    bool first = true;
+    for (const Draw& d : s.draws) {
+        if (!first) out += ',';
+        first = false;
+        if (d.kind == Draw::Kind::rect) {
+            const RectDraw& r = d.rect;
+            out += "[0";
+            for (const float v : {r.x, r.y, r.width, r.height}) {
+                out += ',';
+                appendFloat(out, v);
+            }
+            appendColour(out, r.colour);
+        } else {
+            const TextDraw& t = d.text;
+            out += "[1,";
+            appendFloat(out, t.x);
+            out += ',';
+            appendFloat(out, t.y);
+            out += ',';
+            appendInt(out, t.style.font);
+            out += ',';
+            appendFloat(out, t.style.scale);
+            out += t.style.centre ? ",1" : ",0";
+            appendColour(out, t.style.colour);
+            out += ',';
+            appendString(out, t.text);
+        }
+        out += ']';
+    }
+    out += "]}";
+    return out;
+}
+
+const std::string& WebSession::panelJson() {
+    const World& world = host_->world();
+    std::string& out = panel_;
+    out.clear();
+    out += "{\"current\":";
+    appendInt(out, current_);
+    out += ",\"player\":{\"ped\":";
+    appendInt(out, world.player.ped);
+    out += ",\"group\":";
+    appendInt(out, world.playerGroup);
+    out += ",\"formation\":";
+    const auto group = world.groups.find(world.playerGroup);
+    if (group != world.groups.end())
+        appendInt(out, group->second.formation);
+    else
+        out += "null";
+    out += ",\"members\":[";
+    bool first = true;
+    for (const std::int32_t m : world.groupMembers(world.playerGroup)) {
+        if (!first) out += ',';
+        first = false;
+        appendInt(out, m);
+    }
+    out += "]},\"peds\":[";
+    // handles are never reused and grow, so the newest ped has the highest
+    first = true;
+    for (auto p = world.peds.rbegin(); p != world.peds.rend(); ++p) {
+        const Ped& ped = p->second;
+        if (!first) out += ',';
+        first = false;
+        out += "{\"handle\":";
+        appendInt(out, p->first);
+        out += ",\"model\":";
+        appendString(out, modelName(world, ped.model));
+        out += ",\"group\":";
+        appendInt(out, ped.group);
+        out += ",\"invincible\":";
+        appendBool(out, ped.invincible);
+        out += ",\"blips\":[";
+        bool firstBlip = true;
+        for (const auto& [handle, blip] : world.blips) {
+            if (blip.entity != p->first) continue;
+            if (!firstBlip) out += ',';
+            firstBlip = false;
+            appendInt(out, handle);
+        }
+        out += "],\"variation\":";
+        appendInt(out, ped.variation);
+        out += ",\"props\":";
+        appendInt(out, ped.props);
+        out += ",\"weapons\":[";
+        bool firstWeapon = true;
+        for (const Weapon& w : ped.weapons) {
+            if (!firstWeapon) out += ',';
+            firstWeapon = false;
+            out += "{\"name\":";
+            if (const char* name = weaponNameOf(w.hash))
+                appendString(out, name);
+            else
+                json::appendHash(out, w.hash);
+            out += ",\"ammo\":";
+            appendInt(out, w.ammo);
+            out += '}';
+        }
+        out += "]}";
+    }
+    out += "],\"faults\":[";
+    first = true;
+    for (const std::string& f : host_->faults()) {
+        if (!first) out += ',';
+        first = false;
+        appendString(out, f);
+    }
+    out += "]}";
+    return out;
+}
+
+std::string& WebSession::traceBytes() {
+    trace_->flush();
+    return traceOut_.bytes;
+}
+
+}  // namespace emu

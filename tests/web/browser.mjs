@@ -1,0 +1,38 @@
+// The page in Debian's headless Chromium, driven by playwright-core: what every browser test,
+// the benchmark and the screenshot share.
+import { existsSync } from 'node:fs';
+import { resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+import { chromium } from 'playwright-core';
+
+export const chromiumPath = process.env.RETINUE_CHROMIUM || '/usr/bin/chromium';
+
+// Flags for a closed network: without the background ones, Chromium's own connections are
+// refused many at a time. Playwright gives every launch a fresh, empty --user-data-dir.
+const flags = [
+  '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+];
+
+// Opens dist/web/index.html from file:// and waits until the page has loaded the module and its
+// faces and is playing. Returns {browser, page, errors}: errors collects what the page threw
+// or wrote to its console as an error.
+export async function openPage(distDir, { width = 1600, height = 900 } = {}) {
+  const index = resolve(distDir, 'index.html');
+  if (!existsSync(index)) throw new Error(`${index} is missing: build the web preset first`);
+  if (!existsSync(chromiumPath)) throw new Error(`${chromiumPath} is missing: install chromium`);
+  const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args: flags });
+  try {
+    const page = await browser.newPage({ viewport: { width, height } });
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    await page.goto(pathToFileURL(index).href);
+    await page.evaluate(() => window.retinue.ready);
+    return { browser, page, errors };
+  } catch (e) {
+    await browser.close();
+    throw e;
+  }
+}

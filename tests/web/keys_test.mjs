@@ -1,0 +1,217 @@
+// A player at the page, in headless Chromium, in real time: real key presses and clicks on the
+// on-screen keypad open the menu, spawn a bodyguard and give it a pistol; the world panel shows
+// it, and the canvas shows the title's red and the active line's white. Then what was played
+// downloads as a trace and a world.
+//
+//   node keys_test.mjs DIST_DIR
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { after, before, test } from 'node:test';
+
+import { openPage } from './browser.mjs';
+
+const distDir = process.argv[2];
+let browser, page, errors;
+
+before(async () => {
+  ({ browser, page, errors } = await openPage(distDir));
+});
+after(async () => {
+  if (browser) await browser.close();
+});
+
+// The menu the canvas was drawn from, as a player reads it: the title (the font 1 text), the
+// active line (black text), each trimmed of its padding.
+function menu() {
+  return page.evaluate(() => {
+    const texts = window.retinue.screen().draws.filter((d) => d[0] === 1);
+    const title = texts.find((d) => d[3] === 1);
+    const active = texts.find((d) => d[6] === 0 && d[7] === 0 && d[8] === 0);
+    return { title: title ? title[10].trim() : '', active: active ? active[10].trim() : '' };
+  });
+}
+
+// What `check` gives once it gives something, polled; null after `timeoutMs`.
+async function poll(check, timeoutMs) {
+  const until = Date.now() + timeoutMs;
+  for (;;) {
+    const last = await check();
+    if (last) return last;
+    if (Date.now() > until) return null;
+    await new Promise((r) => setTimeout(r, 10));
+  }
+}
+
+async function waitFor(what, check, timeoutMs = 5000) {
+  const found = await poll(check, timeoutMs);
+  if (!found) assert.fail(`waited ${timeoutMs} ms for ${what}; the menu: ${JSON.stringify(await menu())}`);
+  return found;
+}
+
+const showing = (title, active) => async () => {
+  const m = await menu();
+  return m.title.startsWith(title) && (active === undefined || m.active === active);
+};
+
+// A tap of a real key (`key`) or of the on-screen keypad (`{button}`): down, held as a finger
+// holds it, 100 ms, shorter than any of the menus' paces, so it acts once; up.
+async function tap(key) {
+  if (typeof key === 'string') {
+    await page.keyboard.down(key);
+    await page.waitForTimeout(100);
+    await page.keyboard.up(key);
+    return;
+  }
+  await page.locator('#keypad button', { hasText: new RegExp(`^${key.button}`) }).hover();
+  await page.mouse.down();
+  await page.waitForTimeout(100);
+  await page.mouse.up();
+}
+
+// Taps `key` until `check` holds: a tap that fell in a menu's redraw period, when it reads no
+// key, did nothing and is tapped again, as a player would. Then waits out the next redraw
+// period.
+async function tapUntil(key, what, check) {
+  for (let tries = 0; tries < 3; ++tries) {
+    await tap(key);
+    if (await poll(check, 1500)) {
+      await page.waitForTimeout(300);
+      return;
+    }
+  }
+  assert.fail(`three taps of ${JSON.stringify(key)} gave no ${what}; the menu: ${JSON.stringify(await menu())}`);
+}
+
+// The canvas's pixel inside the rectangle of `colour`: near its right end, clear of its text.
+function rectPixel(colour) {
+  return page.evaluate((c) => {
+    const rect = window.retinue.screen().draws.find(
+      (d) => d[0] === 0 && d[5] === c[0] && d[6] === c[1] && d[7] === c[2]);
+    if (!rect) return null;
+    const canvas = document.getElementById('screen');
+    const [, x, y, w] = rect;
+    const px = Math.floor((x + w * 0.42) * canvas.width);
+    const py = Math.floor(y * canvas.height);
+    return Array.from(canvas.getContext('2d').getImageData(px, py, 1, 1).data.slice(0, 3));
+  }, colour);
+}
+
+function backdropPixel() {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(canvas.width - 2, canvas.height - 2, 1, 1).data;
+    return Array.from(data.slice(0, 3));
+  });
+}
+
+function panel() {
+  return page.evaluate(() => ({
+    peds: Array.from(document.querySelectorAll('#panel .ped'), (p) => ({
+      current: p.classList.contains('current'),
+      text: p.textContent,
+      weapons: p.querySelector('.weapons').textContent,
+    })),
+    faults: document.getElementById('faults').hidden ? '' : document.getElementById('faults').textContent,
+  }));
+}
+
+const red = [255, 51, 51];
+const white = [255, 255, 255];
+
+test('the keys open the menu, spawn a bodyguard and give it a pistol', async () => {
+  await page.locator('#screen').click();  // the page has the focus, as a player's click gives it
+  assert.equal((await menu()).title, '', 'nothing is drawn before End');
+
+  await tapUntil('End', 'main menu', showing('TOLVERANDISKEM', 'SPAWN'));
+  assert.deepEqual(await rectPixel(red), red, "the title's red rectangle");
+  assert.deepEqual(await rectPixel(white), white, "the active line's white rectangle");
+  assert.deepEqual(await backdropPixel(), [58, 66, 82], 'the world behind the menu');
+
+  await tapUntil('Enter', 'spawn grid', showing('SPAWN BODYGUARD'));  // Enter is NUMPAD5
+  const pedShown = async () => {
+    const p = await panel();
+    return p.peds.length === 1 && p.peds[0].current ? p : null;
+  };
+  await tapUntil('Numpad5', 'ped in the world panel', pedShown);
+  const spawned = await pedShown();
+  assert.match(spawned.peds[0].text, /group 1/, 'the new ped is in the player group');
+  assert.match(spawned.peds[0].weapons, /none/);
+
+  await tapUntil('Numpad0', 'main menu', showing('TOLVERANDISKEM', 'SPAWN'));
+  await tapUntil({ button: '2' }, 'move to WEAPONS', showing('TOLVERANDISKEM', 'WEAPONS'));
+  await tapUntil('Enter', 'weapons menu', showing('BODYGUARD WEAPONS', 'REMOVE ALL WEAPONS'));
+
+  // a held key walks on, a line every 150 ms, for as long as it is down
+  await page.keyboard.down('ArrowDown');
+  await waitFor('the held key to pass THROWN WEAPONS', async () => {
+    const { active } = await menu();
+    return !['REMOVE ALL WEAPONS', 'MELEE WEAPONS', 'THROWN WEAPONS'].includes(active);
+  });
+  await page.keyboard.up('ArrowDown');
+  await page.waitForTimeout(300);
+  for (let n = 0; n < 8 && (await menu()).active !== 'PISTOLS'; ++n) {
+    const was = (await menu()).active;
+    await tapUntil('ArrowUp', 'move up', async () => (await menu()).active !== was);
+  }
+  assert.equal((await menu()).active, 'PISTOLS');
+
+  await tapUntil('Enter', 'pistols menu', showing('PISTOLS', 'PISTOL'));
+  assert.deepEqual(await rectPixel(red), red, "the category title's red rectangle");
+  assert.deepEqual(await rectPixel(white), white, "the active line's white rectangle");
+  const armed = async () => {
+    const p = await panel();
+    return p.peds.length === 1 && /PISTOL/.test(p.peds[0].weapons) ? p : null;
+  };
+  await tapUntil({ button: '5' }, 'pistol in the world panel', armed);  // the keypad's 5: select
+  const given = await armed();
+  assert.equal(given.peds[0].weapons, 'weapons: PISTOL');
+
+  assert.equal(given.faults, '', 'no fault of the plug-in shown');
+  assert.deepEqual(errors, [], 'nothing thrown in the page');
+});
+
+// The trace is kept in gzipped pieces while it is played; the download puts them back together.
+test('what was played downloads: the trace as JSON Lines, whole, and the world', async () => {
+  const download = async (button) => {
+    const [file] = await Promise.all([page.waitForEvent('download'), page.click(button)]);
+    return { name: file.suggestedFilename(), text: readFileSync(await file.path(), 'utf8') };
+  };
+
+  const trace = await download('#download-trace');
+  assert.equal(trace.name, 'play.jsonl');
+  assert.ok(trace.text.endsWith('\n'));
+  const events = trace.text.slice(0, -1).split('\n').map((line) => JSON.parse(line));
+  assert.ok(events.length > 1000, `${events.length} events`);
+  assert.deepEqual(events[0], { ev: 'frame', frame: 0, tick: 12345678 });
+  // every frame from the first on, none lost between two pieces
+  const frames = events.filter((e) => e.ev === 'frame').map((e) => e.frame);
+  assert.ok(frames.every((f, i) => f === i), 'frames 0, 1, 2 and on');
+  assert.ok(events.some((e) => e.ev === 'native' && e.name === 'ped_create'));
+  const pistol = events.find((e) => e.ev === 'native' && e.name === 'weapon_give');
+  assert.ok(pistol, 'the pistol given');
+  assert.equal(pistol.args[1], 0x1B06D571, 'weapon_pistol');
+
+  const world = await download('#download-world');
+  assert.equal(world.name, 'play.world.json');
+  const { peds } = JSON.parse(world.text);
+  assert.equal(peds.length, 1);
+  assert.deepEqual(peds[0].weapons.map((w) => w.hash), ['0x1B06D571']);
+});
+
+test('a .keys file loaded from the disk replays; a file that is no scenario is refused', async () => {
+  const load = (name, text) => page.setInputFiles('#keys-file',
+    { name, mimeType: 'text/plain', buffer: Buffer.from(text) });
+  const notice = () => page.evaluate(() => {
+    const n = document.getElementById('notice');
+    return n.hidden ? '' : n.textContent;
+  });
+
+  await load('bad.keys', 'at 0 tap END\nat 100 tap NUMPAD11\nend 200\n');
+  assert.equal(await waitFor('the notice', notice), "Not replayed: bad.keys:2: unknown key 'NUMPAD11'");
+
+  await load('opens.keys', 'at 100 tap END\nend 700\n');
+  await waitFor('the replay to end', () => page.evaluate(
+    () => document.getElementById('status').textContent.startsWith('Replayed opens.keys:')));
+  assert.equal(await notice(), '');
+  assert.deepEqual(await menu(), { title: 'TOLVERANDISKEM', active: 'SPAWN' });
+});

@@ -1,0 +1,257 @@
+// The session the page plays, run natively: replays as retinue-host run plays them, live keys
+// and the clock that follows the page, and the screen and world panel the page draws from.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "cli/run.h"
+#include "game/keys.h"
+#include "game/menu_screen.h"
+#include "host/linked_plugin.h"
+#include "runtime/script_host.h"
+#include "web/web_session.h"
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream file(p, std::ios::binary);
+    std::stringstream s;
+    s << file.rdbuf();
+    return s.str();
+}
+
+emu::Scenario scenarioOf(const std::string& text) {
+    emu::Scenario scenario;
+    std::string error;
+    EXPECT_TRUE(emu::readScenario(text, "test.keys", scenario, error)) << error;
+    return scenario;
+}
+
+// The whole trace of a replay, as the page takes it: a piece after every frame.
+std::string replayTrace(const emu::Scenario& scenario) {
+    emu::WebSession session(scenario);
+    std::string trace;
+    while (!session.ended()) {
+        session.frame();
+        trace += session.traceBytes();
+        session.traceBytes().clear();
+    }
+    trace += session.traceBytes();
+    return trace;
+}
+
+// Spawns two bodyguards of the first model, then gives the newest a pistol.
+const char* const spawnTwoArmOne = R"(
+at 0 tap END
+at 400 tap NUMPAD5        # the spawn grid
+at 800 tap NUMPAD5        # a spawn
+at 1600 tap NUMPAD5       # another
+at 2400 tap NUMPAD0       # the main menu
+at 2800 tap NUMPAD2       # WEAPONS
+at 3200 tap NUMPAD5
+at 3600 tap NUMPAD2
+at 3900 tap NUMPAD2
+at 4200 tap NUMPAD2       # PISTOLS
+at 4600 tap NUMPAD5
+at 5000 tap NUMPAD5       # PISTOL, to the newest
+end 5600
+)";
+
+struct ReplayCase {
+    const char* name;
+    std::string text;
+};
+
+class Replay : public ::testing::TestWithParam<ReplayCase> {};
+
+// A replay's trace is the one retinue-host run writes, byte for byte: the same options, world
+// lines and start tick, the same frames, and nothing of the page's own in it.
+TEST_P(Replay, TracesAsRetinueHostRunDoes) {
+    const fs::path dir = fs::temp_directory_path() /
+                         ("retinue-web-session-" + std::string(GetParam().name) + "-" +
+                          std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::create_directories(dir);
+    const fs::path keys = dir / "s.keys", trace = dir / "s.jsonl";
+    std::ofstream(keys) << GetParam().text;
+    std::ostringstream out, err;
+    ASSERT_EQ(emu::runCommand({"run", keys.string(), "--trace", trace.string()},
+                              emu::linkedPlugin(), out, err),
+              0)
+        << err.str();
+    const std::string expected = readFile(trace);
+    fs::remove_all(dir);
+
+    const std::string traced = replayTrace(scenarioOf(GetParam().text));
+    EXPECT_GT(traced.size(), 10000u);
+    EXPECT_TRUE(traced == expected) << "the replay's trace differs from retinue-host run's";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenarios, Replay,
+    ::testing::Values(
+        ReplayCase{"wrap", readFile(std::string(RETINUE_SOURCE_DIR) + "/scenarios/wrap.keys")},
+        ReplayCase{"worldLines", std::string("player-position 10 20 3\nplayer-heading 90\n"
+                                             "model-load-frames 7\nstart-tick 4294967000\n") +
+                                     spawnTwoArmOne}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST(WebSession, AReplayIgnoresLiveKeysAndStopsAtItsEnd) {
+    emu::WebSession session(scenarioOf("end 100\n"));
+    session.key(emu::vkEnd, true);
+    for (int n = 0; n < 20; ++n)
+        session.frame();
+    EXPECT_TRUE(session.ended());
+    EXPECT_EQ(session.host().elapsed(), 112u);  // seven 16 ms frames reach 100 ms
+    // the plug-in reads End every frame, and never finds it down
+    EXPECT_THAT(session.traceBytes(), HasSubstr(R"("vk":"END","down":false)"));
+    EXPECT_THAT(session.traceBytes(), Not(HasSubstr(R"("vk":"END","down":true)")));
+}
+
+TEST(WebSession, LiveFramesStartWhenThePageRunsThem) {
+    emu::WebSession session(1000);
+    EXPECT_FALSE(session.ended());
+    session.frame(0);
+    EXPECT_EQ(session.host().elapsed(), 1u);  // a frame lasts a millisecond at least
+    session.frame(40);
+    EXPECT_EQ(session.host().elapsed(), 41u);
+    EXPECT_EQ(session.host().tick(), 1041u);
+    session.frame(30);  // a time already past: the next frame comes right after the last
+    EXPECT_EQ(session.host().elapsed(), 42u);
+    EXPECT_FALSE(session.ended());
+}
+
+// A key pressed and let go between two frames is held for one, so the plug-in sees it.
+TEST(WebSession, ATapBetweenTwoFramesIsHeldForOne) {
+    emu::WebSession session(12'345'678);
+    session.frame(0);
+    session.key(emu::vkEnd, true);
+    session.key(emu::vkEnd, false);
+    session.frame(16);
+    // the idle loop reads End once a frame: down in the frame after the tap
+    EXPECT_THAT(session.traceBytes(),
+                HasSubstr(R"({"ev":"key","frame":1,"vk":"END","down":true})"));
+    for (std::uint64_t at = 32; at < 400; at += 16)
+        session.frame(at);
+    EXPECT_THAT(session.screenJson(), HasSubstr("TOLVERANDISKEM")) << "End opened the menu";
+}
+
+// The active line of the menu on the screen.
+std::string activeLine(const emu::Screen& screen) {
+    for (const std::string& line : emu::menuTexts(screen))
+        if (line.rfind("> ", 0) == 0) return line.substr(2);
+    return "";
+}
+
+// A key held across frames is down until the page reports its release, however long.
+TEST(WebSession, AHeldKeyWalksTheMenuUntilReleased) {
+    emu::WebSession session(12'345'678);
+    std::uint64_t at = 0;
+    auto runTo = [&](std::uint64_t ms) {
+        for (; at < ms; at += 16)
+            session.frame(at);
+    };
+    session.key(emu::vkEnd, true);
+    runTo(50);
+    session.key(emu::vkEnd, false);
+    runTo(400);
+    ASSERT_EQ(activeLine(session.host().screen()), "SPAWN");
+
+    session.key(emu::vkNumpad(2), true);
+    runTo(800);  // moves at once, then every 150 ms
+    const std::string held = activeLine(session.host().screen());
+    EXPECT_THAT(held, Not(::testing::AnyOf("SPAWN", "WEAPONS"))) << "moved more than once";
+    session.key(emu::vkNumpad(2), false);
+    runTo(1400);
+    EXPECT_EQ(activeLine(session.host().screen()), held) << "stopped once released";
+}
+
+TEST(WebSession, TheScreenIsTheLastFramesDrawsInOrder) {
+    emu::WebSession session(scenarioOf("at 0 tap END\nend 400\n"));
+    EXPECT_EQ(session.screenJson(), R"({"width":1280,"height":720,"draws":[]})");
+    while (!session.ended())
+        session.frame();
+    const std::string& screen = session.screenJson();
+    // the title: its text in font 1 at scale 0.5, white, then its red rectangle
+    EXPECT_THAT(screen, HasSubstr(R"(,1,0.5,0,255,255,255,255,"TOLVERANDISKEM)"));
+    EXPECT_THAT(screen, HasSubstr(",255,51,51,255],"));
+    EXPECT_LT(screen.find("TOLVERANDISKEM"), screen.find("255,51,51,255"));
+    // the active line: black text on white
+    EXPECT_THAT(screen, HasSubstr(R"(0,0,0,0,255,"SPAWN)"));
+}
+
+// The panel: the newest ped first, marked as the one the menus act on, with its weapon; the
+// older one without; and once DELETE has taken the newest, no ped is acted on.
+TEST(WebSession, ThePanelFollowsThePedTheMenusActOn) {
+    emu::WebSession session(scenarioOf(spawnTwoArmOne));
+    const std::uint64_t before = session.panelVersion();
+    while (!session.ended())
+        session.frame();
+    EXPECT_GT(session.panelVersion(), before);
+
+    const emu::World& world = session.host().world();
+    ASSERT_EQ(world.peds.size(), 2u);
+    const std::int32_t older = world.peds.begin()->first, newer = world.peds.rbegin()->first;
+    EXPECT_EQ(session.current(), newer);
+
+    const std::string panel = session.panelJson();
+    EXPECT_THAT(panel, HasSubstr("{\"current\":" + std::to_string(newer) + ","));
+    const std::size_t first = panel.find("{\"handle\":" + std::to_string(newer) + ",");
+    const std::size_t second = panel.find("{\"handle\":" + std::to_string(older) + ",");
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_LT(first, second) << "the newest ped comes first";
+    const std::size_t pistol = panel.find(R"({"name":"PISTOL","ammo":)");
+    EXPECT_TRUE(pistol > first && pistol < second) << "the pistol went to the newest: " << panel;
+    EXPECT_THAT(panel, HasSubstr(R"("formation":0,"members":[)"));
+    EXPECT_THAT(panel, HasSubstr(R"("faults":[]})"));
+}
+
+TEST(WebSession, DeletingTheCurrentPedLeavesNoneToActOn) {
+    // DELETE is the main menu's sixth line: up twice from SPAWN, past DISMISS ALL
+    emu::WebSession session(scenarioOf(R"(
+at 0 tap END
+at 400 tap NUMPAD5
+at 800 tap NUMPAD5        # a spawn
+at 1600 tap NUMPAD0
+at 2000 tap NUMPAD8       # DISMISS ALL
+at 2300 tap NUMPAD8       # DELETE
+at 2700 tap NUMPAD5
+end 3200
+)"));
+    std::int32_t spawned = 0;
+    while (!session.ended()) {
+        session.frame();
+        if (spawned == 0) spawned = session.current();
+    }
+    EXPECT_NE(spawned, 0);
+    EXPECT_TRUE(session.host().world().peds.empty());
+    EXPECT_EQ(session.current(), 0);
+    EXPECT_THAT(session.panelJson(), HasSubstr(R"({"current":0,)"));
+}
+
+// A fault the host catches reaches the panel, which the page shows above the screen.
+TEST(WebSession, APluginFaultIsInThePanel) {
+    emu::WebSession session(12'345'678);
+    session.frame(0);
+    const std::uint64_t before = session.panelVersion();
+    nativePush64(1);  // a push with no call begun, as a misbehaving plug-in might
+    EXPECT_GT(session.panelVersion(), before);
+    EXPECT_THAT(session.panelJson(), HasSubstr(R"("faults":["nativePush64 without nativeInit"]})"));
+}
+
+TEST(WebSession, AScenarioItCantReadIsToldByFileAndLine) {
+    emu::Scenario scenario;
+    std::string error;
+    EXPECT_FALSE(
+        emu::readScenario("at 0 tap END\nat 100 tap NUMPAD11\n", "mine.keys", scenario, error));
+    EXPECT_EQ(error, "mine.keys:2: unknown key 'NUMPAD11'");
+}
+
+}  // namespace
