@@ -5,10 +5,11 @@
 set -euo pipefail
 
 # cairo draws frames to PNG, in the fonts below; ncurses is the terminal of interactive play,
-# and tmux drives it in the tests
+# and tmux drives it in the tests; the golden traces are xz files, read with liblzma and written
+# with xz
 packages=(cmake ninja-build g++ clang clang-format libclang-rt-14-dev libgtest-dev libgmock-dev
           libboost-context-dev libbenchmark-dev pkgconf libcairo2-dev libncurses-dev tmux
-          fonts-dejavu-core fonts-urw-base35)
+          fonts-dejavu-core fonts-urw-base35 liblzma-dev xz-utils)
 if [ "${1:-}" = --windows ]; then
     packages+=(g++-mingw-w64-x86-64 wine64)
 fi
