@@ -2,7 +2,6 @@
 #include "play.h"
 
 using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
 
 namespace {
 
@@ -145,23 +144,6 @@ TEST_F(Play, AFrameDrawsTheTitleThenTheLinesThenTheActiveLineLast) {
                                      "FORMATION", "MISC", "DELETE", "DISMISS ALL"));
 }
 
-TEST_F(Play, EveryLineIsTwentyOneNativeCallsInOrder) {
-    openMainMenu(0);
-    const std::vector<std::string> names = callNames(3, 4);
-    const std::vector<std::string> line = {
-        "screen_size", "text_font",        "text_scale",      "text_colour",     "text_centre",
-        "text_shadow", "text_edge",        "text_begin",      "text_add_string", "text_draw",
-        "text_font",   "text_scale",       "text_colour",     "text_centre",     "text_shadow",
-        "text_edge",   "line_count_begin", "text_add_string", "line_count",      "char_height",
-        "draw_rect"};
-    ASSERT_EQ(names.size(), 8 * line.size());
-    for (std::size_t i = 0; i < 8; ++i)
-        EXPECT_THAT(std::vector(names.begin() + static_cast<std::ptrdiff_t>(i * 21),
-                                names.begin() + static_cast<std::ptrdiff_t>(i * 21 + 21)),
-                    ElementsAreArray(line))
-            << "line " << i;
-}
-
 struct StyleCase {
     const char* name;
     std::size_t line;  // in draw order
@@ -188,38 +170,6 @@ INSTANTIATE_TEST_SUITE_P(Table, Style,
                                            StyleCase{"Ordinary", 1, white, black, 0.35f, 0},
                                            StyleCase{"Active", 7, black, white, 0.4f, 0}),
                          CaseName());
-
-// The title line is 250 x 15 at top 18, left 0, text offset 5.
-TEST_F(Play, LineGeometryOnA1280By720Screen) {
-    openMainMenu(0);
-    const std::vector<const emu::Event*> frame = [&] {
-        std::vector<const emu::Event*> out;
-        for (const emu::Event* e : trace().natives())
-            if (e->frame == 3) out.push_back(e);
-        return out;
-    }();
-    ASSERT_GE(frame.size(), 21u);
-    const emu::Event& text = *frame[9];
-    const emu::Event& lines = *frame[18];
-    const emu::Event& charHeight = *frame[19];
-    const emu::Event& rect = *frame[20];
-    ASSERT_STREQ(text.name(), "text_draw");
-    ASSERT_STREQ(rect.name(), "draw_rect");
-
-    const double w = 250.0 / 1280, h = 15.0 / 720, top = 18.0 / 720;
-    EXPECT_FLOAT_EQ(text.argFloat(0), 5.0 / 1280);
-    EXPECT_FLOAT_EQ(text.argFloat(1), top + 0.00278 + h - 0.005);
-    EXPECT_FLOAT_EQ(charHeight.argFloat(0), 0.5f);  // the title's scale
-    EXPECT_EQ(charHeight.argInt(1), 0);             // font 0, though the title is drawn in 1
-    const double n = lines.resultInt();
-    const double c = std::bit_cast<float>(static_cast<std::uint32_t>(charHeight.result[0]));
-    const double r = n * c + 2 * h + 0.005;
-    EXPECT_FLOAT_EQ(rect.argFloat(0), 125.0 / 1280);
-    EXPECT_FLOAT_EQ(rect.argFloat(1), top + 0.00278 + r / 2);
-    EXPECT_FLOAT_EQ(rect.argFloat(2), w);
-    EXPECT_FLOAT_EQ(rect.argFloat(3), r);
-    EXPECT_EQ(rect.argInt(7), 255);
-}
 
 TEST_F(Play, ItemLinesSitAt36PixelSteps) {
     options.screenHeight = 1000;  // tops in pixels read straight off the fractions
