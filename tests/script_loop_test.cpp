@@ -8,8 +8,9 @@ namespace {
 // Frames in which the plug-in drew anything, as [first, last] runs.
 std::vector<std::pair<std::uint64_t, std::uint64_t>> drawnRuns(const emu::EventLog& trace) {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> runs;
+    const emu::NativeInfo* textDraw = &nativeNamed("text_draw");
     for (const emu::Event* e : trace.natives()) {
-        if (std::string(e->name()) != "text_draw") continue;
+        if (e->native != textDraw) continue;
         if (!runs.empty() && (e->frame == runs.back().second || e->frame == runs.back().second + 1))
             runs.back().second = e->frame;
         else

@@ -265,10 +265,10 @@ TEST_P(Refusals, StopTheSpawnAndTheHeldKeyTriesAgainEveryFrame) {
     host().at(cursor).tap(VK_NUMPAD5, 100);
     host().runUntil(cursor + 400);
 
-    const std::vector<std::string> names = effectNames(from);
+    const std::vector<NativeName> names = effectNames(from);
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(names.back(), GetParam().lastCall);
-    for (const std::string& name : names)
+    for (const NativeName& name : names)
         EXPECT_TRUE(name != "model_request" && name != "model_release" && name != "ped_create")
             << name;
     const auto attempts = calls(GetParam().lastCall);
