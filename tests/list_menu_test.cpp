@@ -5,38 +5,42 @@ using ::testing::ElementsAre;
 
 namespace {
 
-std::vector<std::uint64_t> gaps(const std::vector<std::uint64_t>& frames) {
-    std::vector<std::uint64_t> out;
-    for (std::size_t i = 1; i < frames.size(); ++i)
-        out.push_back(frames[i] - frames[i - 1]);
+template <typename T>
+std::vector<T> gaps(const std::vector<T>& values) {
+    std::vector<T> out;
+    for (std::size_t i = 1; i < values.size(); ++i)
+        out.push_back(values[i] - values[i - 1]);
     return out;
 }
 
-// ---- pacing
+// ---- pacing, to the millisecond: at 1 ms frames a period that is 1 ms off, or a phase that
+// ends at its period instead of before it, moves a reading
 
 class Pace : public Play, public ::testing::WithParamInterface<PaceCase> {};
 
-// A new menu reads nothing for 150 ms (10 frames); then a move waits 150 ms, a selection 200 ms
-// (13 frames), and a reading with no key down is followed by one on the very next frame. The
-// menu opens on DISMISS ALL, whose selection acts at once and opens no other menu.
+// A new menu reads nothing for 150 ms; then a move waits 150 ms, a selection 200 ms, and a
+// reading with no key down is followed by one on the very next frame. The menu opens on DISMISS
+// ALL, whose selection acts at once and opens no other menu.
 TEST_P(Pace, KeyReadingsComeAtThePeriodOfTheLastAction) {
+    options.frameMs = 1;
+    options.events = emu::eventBit(emu::EventKind::key);
     host().runFrame();  // the script starts, on line 0
     scriptState.mainMenuIndex = 6;
-    host().at(16).tap(VK_END);
-    if (GetParam().held != 0) host().at(16).down(GetParam().held);
-    host().runUntil(1000);
-    const std::vector<std::uint64_t> frames = readings(VK_NUMPAD5);
-    ASSERT_GE(frames.size(), 4u);
-    EXPECT_EQ(frames[0], 11u);
-    const std::vector<std::uint64_t> g = gaps(frames);
-    EXPECT_THAT(std::vector(g.begin(), g.begin() + 3), ::testing::Each(GetParam().gapFrames));
+    host().at(1).tap(VK_END);
+    if (GetParam().held != 0) host().at(1).down(GetParam().held);
+    host().runUntil(800);
+    const std::vector<std::uint32_t> ticks = readingTicks(VK_NUMPAD5);
+    ASSERT_GE(ticks.size(), 4u);
+    EXPECT_EQ(ticks[0] - scriptState.menuKeyTick, 150u);
+    const std::vector<std::uint32_t> g = gaps(ticks);
+    EXPECT_THAT(std::vector(g.begin(), g.begin() + 3), ::testing::Each(GetParam().gapMs));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Pace,
                          ::testing::Values(PaceCase{"NoKey", 0, 1},
-                                           PaceCase{"MoveDown", VK_NUMPAD2, 10},
-                                           PaceCase{"MoveUp", VK_NUMPAD8, 10},
-                                           PaceCase{"Select", VK_NUMPAD5, 13}),
+                                           PaceCase{"MoveDown", VK_NUMPAD2, 150},
+                                           PaceCase{"MoveUp", VK_NUMPAD8, 150},
+                                           PaceCase{"Select", VK_NUMPAD5, 200}),
                          CaseName());
 
 // ---- keys down together

@@ -53,11 +53,11 @@ struct NativeName {
     }
 };
 
-// A key held from the moment a menu opens, and the frames between the menu's key readings.
+// A key held from the moment a menu opens, and the milliseconds between the menu's key readings.
 struct PaceCase {
     const char* name;
-    std::int32_t held;        // 0 for none
-    std::uint64_t gapFrames;  // 16 ms frames
+    std::int32_t held;  // 0 for none
+    std::uint32_t gapMs;
 };
 
 class Play : public ::testing::Test {
@@ -90,6 +90,14 @@ class Play : public ::testing::Test {
         std::vector<std::uint64_t> out;
         for (const emu::Event& e : trace().events())
             if (e.kind == emu::EventKind::key && e.vk == vk) out.push_back(e.frame);
+        return out;
+    }
+
+    // The ticks at which `vk` was read, in order.
+    std::vector<std::uint32_t> readingTicks(std::int32_t vk) {
+        std::vector<std::uint32_t> out;
+        for (const emu::Event& e : trace().events())
+            if (e.kind == emu::EventKind::key && e.vk == vk) out.push_back(e.tick);
         return out;
     }
 
