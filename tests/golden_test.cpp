@@ -136,7 +136,7 @@ class XzGolden : public ::testing::Test {
                                           reinterpret_cast<const std::uint8_t*>(text.data()),
                                           text.size(), xz.data(), &size, xz.size()),
                   LZMA_OK);
-        const std::string path = dir / name;
+        std::string path = dir / name;
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(xz.data()), static_cast<long>(size - cut));
         return path;

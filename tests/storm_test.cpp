@@ -96,7 +96,7 @@ Swarm draw(std::uint32_t seed) {
         const std::uint32_t hold =
             random.oneIn(8) ? 500 + random.below(3500) : 20 + random.below(300);
         s.presses.push_back({t, vk, hold});
-        t += scale * (random.oneIn(4) ? random.below(2000) : random.below(250));
+        t += std::uint64_t{scale} * (random.oneIn(4) ? random.below(2000) : random.below(250));
     }
     return s;
 }
