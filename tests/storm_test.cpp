@@ -4,6 +4,7 @@
 // hold, each timing rule to the millisecond. A failing seed prints everything it drew.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <sstream>
@@ -35,7 +36,8 @@ struct Swarm {
 
     std::uint32_t seed;
     emu::Options options;
-    std::vector<std::int32_t> keys;  // the keys it presses
+    std::vector<std::int32_t> keys;  // the keys it presses, each as often as it is drawn
+    std::uint32_t paceMs = 0;        // a new press at most this long after the last, mostly
     std::vector<Stall> stalls;       // in frame order
     std::vector<Press> presses;
 
@@ -49,12 +51,13 @@ T pick(emu::Random& random, std::initializer_list<T> values) {
 
 Swarm draw(std::uint32_t seed) {
     emu::Random random{seed};
-    Swarm s{seed, {}, {}, {}, {}};
+    Swarm s{seed, {}, {}, 0, {}, {}};
     emu::Options& o = s.options;
     o.events = FrameInvariants::events;
 
-    // 1 ms frames see every period to the millisecond; the rest are anything up to 50 ms
-    o.frameMs = random.oneIn(4) ? 1 : random.oneIn(3) ? 16 : 1 + random.below(50);
+    // 1 ms frames see every period to the millisecond, one seed in three; the rest are the
+    // game's usual 16 ms or anything up to 50 ms
+    o.frameMs = random.oneIn(3) ? 1 : random.oneIn(3) ? 16 : 1 + random.below(50);
     switch (random.below(4)) {
         case 0:
             o.startTick = random.below(3000);  // the machine just started: the guard at load
@@ -82,21 +85,25 @@ Swarm draw(std::uint32_t seed) {
     for (std::uint64_t f = 0; f < stormFrames && stallOneIn != 0; ++f)
         if (random.oneIn(stallOneIn)) s.stalls.push_back({f, 1 + random.below(stallMaxMs)});
 
-    // some of the keys: End, which opens the menus, and each other one seed in three leaves out
-    std::vector<std::int32_t> keys = {emu::vkEnd};
-    for (const std::int32_t vk : emu::pluginKeys)
-        if (vk != emu::vkEnd && !random.oneIn(3)) keys.push_back(vk);
-    s.keys = keys;
+    // how often each key is pressed, 0 to 4 times in a draw, End, which opens the menus, at
+    // least once: a seed that leaves out the back keys stays deep in the menus
+    for (const std::int32_t vk : emu::pluginKeys) {
+        const std::uint32_t weight = pick<std::uint32_t>(random, {0, 1, 1, 2, 4});
+        for (std::uint32_t n = vk == emu::vkEnd ? std::max(1u, weight) : weight; n > 0; --n)
+            s.keys.push_back(vk);
+    }
+    const std::vector<std::int32_t>& keys = s.keys;
 
-    // presses of 20 ms to 4 s, overlapping, until the end; the gaps grow with longer frames
+    // presses of 20 ms to 4 s, overlapping, until the end, at a pace of the seed's own: a short
+    // storm of short frames has as many as a long one, and the periods meet every kind of key
+    s.paceMs = pick<std::uint32_t>(random, {100, 250, 500}) * std::max(1u, o.frameMs / 16);
     const std::uint64_t lengthMs = stormFrames * o.frameMs;
-    const std::uint32_t scale = o.frameMs < 16 ? 1 : o.frameMs / 16;
     for (std::uint64_t t = 0; t < lengthMs;) {
         const std::int32_t vk = keys[random.below(static_cast<std::uint32_t>(keys.size()))];
         const std::uint32_t hold =
             random.oneIn(8) ? 500 + random.below(3500) : 20 + random.below(300);
         s.presses.push_back({t, vk, hold});
-        t += std::uint64_t{scale} * (random.oneIn(4) ? random.below(2000) : random.below(250));
+        t += random.oneIn(16) ? random.below(8 * s.paceMs) : random.below(s.paceMs);
     }
     return s;
 }
@@ -116,7 +123,7 @@ std::string Swarm::describe() const {
     out << "keys";
     for (const std::int32_t vk : keys)
         out << " " << emu::keyName(vk);
-    out << "\n";
+    out << ", a press at most " << paceMs << " ms after the last, mostly\n";
     for (const Stall& s : stalls)
         out << "the game stalls " << s.ms << " ms before frame " << s.beforeFrame << "\n";
     out << "start-tick " << options.startTick << "\n";
