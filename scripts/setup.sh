@@ -2,16 +2,21 @@
 # Installs what building and testing need on Debian 12, when it is missing.
 #   setup.sh             the Linux build, its tests and the emulated host
 #   setup.sh --windows   that, and the Windows build (MinGW-w64) and Wine to run it
+#   setup.sh --play      only what building retinue-host needs, to play it (scripts/play.sh)
 set -euo pipefail
 
 # cairo draws frames to PNG, in the fonts below; ncurses is the terminal of interactive play,
-# and tmux drives it in the tests; the golden traces are xz files, read with liblzma and written
-# with xz
+# and tmux drives it in the tests; {fmt} and fast_float (header-only) write and read floats; the
+# golden traces are xz files, read with liblzma and written with xz
 packages=(cmake ninja-build g++ clang clang-format libclang-rt-14-dev libgtest-dev libgmock-dev
           libboost-context-dev libbenchmark-dev pkgconf libcairo2-dev libncurses-dev tmux
-          fonts-dejavu-core fonts-urw-base35 liblzma-dev xz-utils)
+          fonts-dejavu-core fonts-urw-base35 libfmt-dev libfast-float-dev liblzma-dev xz-utils)
 if [ "${1:-}" = --windows ]; then
     packages+=(g++-mingw-w64-x86-64 wine64)
+fi
+if [ "${1:-}" = --play ]; then
+    # no clang, test framework, benchmark library, tmux or fonts: retinue-host alone
+    packages=(cmake ninja-build g++ pkgconf libboost-context-dev libcairo2-dev libncurses-dev)
 fi
 
 missing=()
@@ -26,7 +31,7 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
     exit 1
 fi
-echo "Installing ${missing[*]}" >&2
+echo "Installing ${missing[*]} with apt-get; this takes a minute or two" >&2
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 apt-get install -y -qq "${missing[@]}" >/dev/null

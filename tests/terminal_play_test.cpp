@@ -31,7 +31,7 @@ Output shell(const std::string& command) {
     FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     if (pipe == nullptr) return out;
     char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    for (std::size_t n = 0; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
         out.text.append(buffer, n);
     const int status = pclose(pipe);
     out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -51,9 +51,11 @@ class Terminal : public ::testing::Test {
   protected:
     const std::string socket = socketName();
 
-    void start(int cols = 120, int rows = 32) {
-        const std::string play = "echo before; TERM=tmux-256color " RETINUE_HOST
-                                 " play; echo \"play exited $?\"; exec sleep 60";
+    // Starts play in a terminal of `cols` × `rows` with the environment `env` added.
+    void start(int cols = 120, int rows = 32,
+               const std::string& env = "LANG=C.UTF-8 TERM=tmux-256color") {
+        const std::string play = "echo before; " + env +
+                                 " " RETINUE_HOST " play; echo \"play exited $?\"; exec sleep 60";
         const Output o = tmux("new-session -d -x " + std::to_string(cols) + " -y " +
                               std::to_string(rows) + " " + quoted(play));
         ASSERT_EQ(o.status, 0) << o.text;
@@ -173,7 +175,7 @@ class Terminal : public ::testing::Test {
 
 TEST_F(Terminal, EndOpensTheMainMenu) {
     start();
-    ASSERT_TRUE(waitForText("F10 or Ctrl-C: quit"));  // the help bar: play has started
+    ASSERT_TRUE(waitForText("F10 quit"));  // the help bar: play has started
     EXPECT_THAT(screen(), Not(HasSubstr("TOLVERANDISKEM")));
     keys("End");
     ASSERT_TRUE(waitForText("TOLVERANDISKEM"));
@@ -182,7 +184,7 @@ TEST_F(Terminal, EndOpensTheMainMenu) {
 
 TEST_F(Terminal, ArrowsAndKeypadMoveTheActiveLine) {
     start();
-    ASSERT_TRUE(waitForText("F10 or Ctrl-C: quit"));
+    ASSERT_TRUE(waitForText("F10 quit"));
     keys("End");
     ASSERT_TRUE(waitForActive("SPAWN"));
     keys("Down");
@@ -199,7 +201,7 @@ TEST_F(Terminal, ArrowsAndKeypadMoveTheActiveLine) {
 
 TEST_F(Terminal, EnterOnSpawnOpensTheGridAndEnterThereSpawnsAPedIntoTheWorldPanel) {
     start();
-    ASSERT_TRUE(waitForText("F10 or Ctrl-C: quit"));
+    ASSERT_TRUE(waitForText("F10 quit"));
     EXPECT_THAT(screen(), HasSubstr("members: none"));
     keys("End");
     ASSERT_TRUE(waitForActive("SPAWN"));
@@ -221,7 +223,7 @@ class Quits : public Terminal, public ::testing::WithParamInterface<Quit> {};
 
 TEST_P(Quits, EndPlayAndGiveTheTerminalBack) {
     start();
-    ASSERT_TRUE(waitForText("F10 or Ctrl-C: quit"));
+    ASSERT_TRUE(waitForText("F10 quit"));
     EXPECT_EQ(flags("#{alternate_on} #{cursor_flag}"), "1 0\n");
     keys("End");
     ASSERT_TRUE(waitForText("TOLVERANDISKEM"));
@@ -242,7 +244,65 @@ TEST_F(Terminal, TooSmallATerminalIsAskedToGrow) {
     ASSERT_TRUE(waitForText("The terminal is 80x24."));
     EXPECT_THAT(screen(), HasSubstr("Enlarge it to at least 100x24 to play."));
     ASSERT_EQ(tmux("resize-window -x 120 -y 30").status, 0);
-    EXPECT_TRUE(waitForText("F10 or Ctrl-C: quit"));
+    EXPECT_TRUE(waitForText("F10 quit"));
+}
+
+struct HelpCase {
+    const char* name;
+    const char* env;
+    const char* help;
+};
+
+class HelpBar : public Terminal, public ::testing::WithParamInterface<HelpCase> {};
+
+TEST_P(HelpBar, SaysWhatEachKeyDoesInTheTerminalsCharacters) {
+    start(120, 32, GetParam().env);
+    ASSERT_TRUE(waitForText(GetParam().help));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, HelpBar,
+    ::testing::Values(
+        HelpCase{"Utf8", "LANG=C.UTF-8 TERM=tmux-256color",
+                 "End open/close \u00b7 \u2191\u2193 move \u00b7 \u2190\u2192 cell \u00b7 Enter "
+                 "select \u00b7 0/Backspace back \u00b7 digits: keypad \u00b7 F10 quit"},
+        HelpCase{
+            "Ascii", "LANG=C TERM=tmux-256color",
+            "End open/close | Up/Down move | Left/Right cell | Enter select | 0/Backspace back "
+            "| digits: keypad | F10 quit"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// The game's loop ignores End for two seconds after the menu closes; the help bar says so, and
+// End works again once it no longer does.
+TEST_F(Terminal, AfterTheMenuClosesTheHelpBarSaysEndIsIgnoredAndForHowLong) {
+    start();
+    ASSERT_TRUE(waitForText("F10 quit"));
+    keys("End");
+    ASSERT_TRUE(waitForActive("SPAWN"));
+    keys("BSpace");
+    ASSERT_TRUE(waitForText("s more: the menu just closed"));
+    EXPECT_THAT(screen(), HasSubstr("End ignored "));
+    EXPECT_THAT(screen(), Not(HasSubstr("End open/close")));
+    keys("End");  // dropped
+    ASSERT_TRUE(waitForText("End open/close"));
+    std::this_thread::sleep_for(400ms);
+    EXPECT_THAT(screen(), Not(HasSubstr("TOLVERANDISKEM")));
+    keys("End");
+    EXPECT_TRUE(waitForText("TOLVERANDISKEM"));
+}
+
+// A terminal that can't move its cursor can't show play: one line says so, and the screen is
+// left as it was.
+TEST_F(Terminal, ADumbTerminalIsRefusedWithOneLine) {
+    start(120, 32, "TERM=dumb");
+    ASSERT_TRUE(waitForText("play exited 2"));
+    std::string shown = screen();
+    shown.erase(shown.find_last_not_of('\n') + 1);
+    EXPECT_EQ(shown,
+              "before\n"
+              "retinue-host: play: TERM=dumb can't move the cursor, and play draws all over the "
+              "screen\n"
+              "play exited 2");
 }
 
 TEST(NoTerminal, PlaySaysSoAndExits2) {

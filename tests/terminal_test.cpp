@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
-#include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,37 +29,6 @@ namespace {
 
 // ---- held keys
 
-struct HoldCase {
-    const char* name;
-    std::vector<std::uint32_t> reports;  // of NUMPAD2, at these times
-    // the times at which it goes down and up, checking every millisecond up to the last report
-    // plus a second
-    std::vector<std::pair<std::uint32_t, bool>> changes;
-};
-
-class Holds : public ::testing::TestWithParam<HoldCase> {};
-
-TEST_P(Holds, GoDownAtAPressAndUpOnceNoRepeatHasComeForHoldMs) {
-    const HoldCase& c = GetParam();
-    constexpr std::uint32_t hold = emu::HeldKeys::holdMs;
-    static_assert(hold > 100 && hold < 150, "slower than a repeat, faster than the menus' pace");
-
-    emu::HeldKeys keys;
-    std::vector<std::pair<std::uint32_t, bool>> changes;
-    std::size_t next = 0;
-    const std::uint32_t start = c.reports.front();
-    for (std::uint32_t t = start; t != c.reports.back() + 1000; ++t) {
-        for (const std::int32_t vk : keys.lapse(t)) {
-            EXPECT_EQ(vk, VK_NUMPAD2);
-            changes.emplace_back(t - start, false);
-        }
-        for (; next < c.reports.size() && c.reports[next] == t; ++next)
-            if (keys.report(VK_NUMPAD2, t)) changes.emplace_back(t - start, true);
-        EXPECT_EQ(keys.held(VK_NUMPAD2), !changes.empty() && changes.back().second) << t;
-    }
-    EXPECT_EQ(changes, c.changes);
-}
-
 std::vector<std::uint32_t> repeats(std::uint32_t from, std::uint32_t delay, std::uint32_t every,
                                    std::uint32_t until) {
     std::vector<std::uint32_t> out{from};
@@ -66,36 +37,89 @@ std::vector<std::uint32_t> repeats(std::uint32_t from, std::uint32_t delay, std:
     return out;
 }
 
+struct HoldCase {
+    const char* name;
+    std::vector<std::uint32_t> reports;     // of NUMPAD2, handed over before the next frame
+    std::vector<std::uint32_t> readsKey;    // frames that read NUMPAD2
+    std::vector<std::uint32_t> readsOther;  // frames that read End and not NUMPAD2
+    std::vector<std::pair<std::uint32_t, bool>> changes;  // NUMPAD2 down or up, at these frames
+};
+
+class Holds : public ::testing::TestWithParam<HoldCase> {};
+
+// Frames every 16 ms from the first report on, times counted from it.
+TEST_P(Holds, GoDownAtAReportAndUpOnceReadOrOfNoUse) {
+    const HoldCase& c = GetParam();
+    auto has = [](const std::vector<std::uint32_t>& frames, std::uint32_t t) {
+        return std::find(frames.begin(), frames.end(), t) != frames.end();
+    };
+    emu::HeldKeys keys;
+    std::vector<std::pair<std::uint32_t, bool>> changes;
+    const std::uint32_t start = c.reports.front();
+    std::size_t next = 0;
+    for (std::uint32_t t = 0; t <= 1200; t += 16) {
+        for (; next < c.reports.size() && c.reports[next] - start <= t; ++next)
+            if (keys.report(VK_NUMPAD2, start + t)) changes.emplace_back(t, true);
+        if (has(c.readsOther, t)) keys.read(VK_END, false);
+        if (has(c.readsKey, t)) keys.read(VK_NUMPAD2, keys.held(VK_NUMPAD2));
+        for (const std::int32_t vk : keys.endFrame(start + t + 16)) {
+            EXPECT_EQ(vk, VK_NUMPAD2);
+            changes.emplace_back(t + 16, false);
+        }
+    }
+    EXPECT_EQ(changes, c.changes);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, Holds,
     ::testing::Values(
-        HoldCase{"Tap", {1000}, {{0, true}, {120, false}}},
-        HoldCase{"TwoQuickTaps", {1000, 1080}, {{0, true}, {200, false}}},
-        HoldCase{"TwoSlowTaps", {1000, 1300}, {{0, true}, {120, false}, {300, true}, {420, false}}},
-        // a desktop terminal: the first repeat after 500 ms, then one every 33 ms
-        HoldCase{"Held",
-                 repeats(1000, 500, 33, 2000),
-                 {{0, true}, {120, false}, {500, true}, {995 + 120, false}}},
-        // the slowest repeat a terminal is usually set to: ten a second
-        HoldCase{"HeldSlowRepeat",
-                 repeats(1000, 250, 100, 2000),
-                 {{0, true}, {120, false}, {250, true}, {1070, false}}},
-        // the clock's 32 bits wrap while the key is held
-        HoldCase{"ClockWraps",
-                 {0xffffff00u, 0xffffff00u + 60, 0xffffff00u + 120, 0xffffff00u + 180},
-                 {{0, true}, {300, false}}}),
+        HoldCase{"UpAfterTheFrameThatReadIt", {1000}, {0}, {}, {{0, true}, {16, false}}},
+        // a menu that reads its keys 200 ms after a selection
+        HoldCase{"WaitsForTheNextReading", {1000}, {208}, {}, {{0, true}, {224, false}}},
+        HoldCase{"ReadAgainOnlyIfPressedAgain",
+                 {1000, 1040},
+                 {16, 112, 224},
+                 {},
+                 {{0, true}, {32, false}, {48, true}, {128, false}}},
+        HoldCase{
+            "TwoTapsBeforeAReadingAreOne", {1000, 1040}, {112, 224}, {}, {{0, true}, {128, false}}},
+        // a list menu reads no keypad arrow but 8 and 2; the loop of the game reads only End
+        HoldCase{"UpAfterAReadingOfOtherKeys", {1000}, {}, {32}, {{0, true}, {48, false}}},
+        // no reading at all: the pause after the menu closes
+        HoldCase{"UpOnceUnreadForUnreadMs", {1000}, {}, {}, {{0, true}, {304, false}}},
+        HoldCase{
+            "RepeatsKeepAnUnreadKeyDown", {1000, 1250, 1500}, {}, {}, {{0, true}, {816, false}}},
+        // a desktop terminal's repeats, every 33 ms after 500 ms, read at a 150 ms pace
+        HoldCase{"HeldAndRead",
+                 repeats(1000, 500, 33, 1800),
+                 {0, 160, 512, 672},
+                 {},
+                 {{0, true},
+                  {16, false},
+                  {512, true},
+                  {528, false},
+                  {544, true},
+                  {688, false},
+                  {704, true},
+                  {1104, false}}},
+        HoldCase{
+            "ClockWraps", {0xffffff00u, 0xffffff00u + 200}, {}, {}, {{0, true}, {512, false}}}),
     CaseName());
 
-TEST(HeldKeys, KeysAreHeldAndLapseEachOnItsOwn) {
+TEST(HeldKeys, KeysAreHeldAndGoUpEachOnItsOwn) {
     emu::HeldKeys keys;
     EXPECT_TRUE(keys.report(VK_END, 0));
-    EXPECT_TRUE(keys.report(VK_NUMPAD2, 50));
-    EXPECT_FALSE(keys.report(VK_END, 100));
-    EXPECT_THAT(keys.keys(), ElementsAre(VK_END, VK_NUMPAD2));
-    EXPECT_THAT(keys.lapse(170), ElementsAre(VK_NUMPAD2));
-    EXPECT_THAT(keys.lapse(219), ElementsAre());
-    EXPECT_THAT(keys.lapse(220), ElementsAre(VK_END));
-    EXPECT_THAT(keys.keys(), ElementsAre());
+    EXPECT_TRUE(keys.report(VK_NUMPAD2, 0));
+    EXPECT_TRUE(keys.report(VK_NUMPAD5, 0));
+    EXPECT_FALSE(keys.report(VK_END, 0));
+    EXPECT_THAT(keys.keys(), ElementsAre(VK_END, VK_NUMPAD2, VK_NUMPAD5));
+    keys.read(VK_NUMPAD5, true);
+    keys.read(VK_NUMPAD2, true);
+    keys.read(VK_END, false);  // read but up: the host had not applied it yet
+    EXPECT_THAT(keys.endFrame(16), ElementsAre(VK_NUMPAD2, VK_NUMPAD5));
+    EXPECT_THAT(keys.keys(), ElementsAre(VK_END));
+    EXPECT_THAT(keys.endFrame(32), ElementsAre());
+    EXPECT_THAT(keys.endFrame(300), ElementsAre(VK_END));
 }
 
 // ---- terminal keys
@@ -142,32 +166,40 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- a play session: the terminal's reports on a clock of the test's
 
-class Session : public Play {
-  protected:
-    Session() { options.events = emu::eventBit(emu::EventKind::native); }
+// A fresh host and a play session on it; the terminal's reports are handed over between frames,
+// as play reads the keys, and every event is kept.
+class Desk {
+  public:
+    Desk() : host_(hostOptions(), emu::linkedPlugin(), &log), session(host_) {}
+    ~Desk() { EXPECT_THAT(host_.faults(), ::testing::IsEmpty()); }
+    Desk(const Desk&) = delete;
+    Desk& operator=(const Desk&) = delete;
 
-    std::multimap<std::uint32_t, std::int32_t> reports;  // to come: time, key
+    emu::EventLog log;
 
-    emu::PlaySession& session() {
-        if (!session_) session_.emplace(host());
-        return *session_;
-    }
+  private:
+    emu::Host host_;  // before the session, which hears it
+
+  public:
+    emu::PlaySession session;
+
+    emu::Host& host() { return host_; }
 
     // The terminal will report `vk` at each of `times`.
     void report(std::int32_t vk, const std::vector<std::uint32_t>& times) {
         for (const std::uint32_t t : times)
-            reports.emplace(t, vk);
+            reports_.emplace(t, vk);
     }
 
     // Runs the frames that start before `ms`, passing on each report before the first frame at
-    // or after its time, as play reads the keys between frames.
+    // or after its time.
     void playUntil(std::uint32_t ms) {
-        while (host().elapsed() < ms) {
-            while (!reports.empty() && reports.begin()->first <= host().elapsed()) {
-                session().report(reports.begin()->second);
-                reports.erase(reports.begin());
+        while (host_.elapsed() < ms) {
+            while (!reports_.empty() && reports_.begin()->first <= host_.elapsed()) {
+                session.report(reports_.begin()->second);
+                reports_.erase(reports_.begin());
             }
-            session().runFrame();
+            session.runFrame();
         }
     }
 
@@ -179,59 +211,147 @@ class Session : public Play {
 
     // The active line of the menu on screen.
     std::string active() {
-        for (const emu::ScreenLine& line : emu::menuLines(host().screen()))
+        for (const emu::ScreenLine& line : emu::menuLines(host_.screen()))
             if (line.active) return line.text.substr(0, line.text.find_last_not_of(' ') + 1);
         return "";
     }
 
+    // The menu sounds, one a move, select or leave, from frame `from` on.
+    std::size_t sounds(std::uint64_t from) {
+        std::size_t n = 0;
+        for (const emu::Event* e : log.natives())
+            n += e->frame >= from && std::string_view(e->name()) == "frontend_sound";
+        return n;
+    }
+
   private:
-    std::optional<emu::PlaySession> session_;
+    static emu::Options hostOptions() {
+        emu::Options o;
+        o.events = emu::PlaySession::events;
+        return o;
+    }
+
+    std::multimap<std::uint32_t, std::int32_t> reports_;  // to come: time, key
 };
 
-// The terminal reports End, then a held NUMPAD2: a press, then repeats from 500 ms on. The menu
-// moves at the press, again once the repeats come, and every 150 ms while they do.
-TEST_F(Session, AHeldKeyWalksDownTheListEvery150Ms) {
-    tap(VK_END, 0);
-    ASSERT_EQ(active(), "SPAWN");
+// One tap, one move, whenever in the menu's pace it comes. A tap once lasted 120 ms: read twice
+// in the spawn grid, which reads its keys 100 ms after a sideways move, and lost in a list menu
+// when it fell early in the 150 ms after a move.
+struct TapCase {
+    const char* name;
+    std::vector<std::int32_t> path;  // taps from the game, 300 ms apart, that open the menu
+    std::int32_t vk;                 // tapped twice: once to start a pace, once to test it
+};
 
-    report(VK_NUMPAD2, repeats(400, 500, 33, 1500));
-    std::vector<std::pair<std::uint32_t, std::string>> moves;
-    while (host().elapsed() < 1700) {
-        const std::string before = active();
-        const std::uint32_t frame = host().elapsed();
-        playUntil(frame + 1);
-        if (active() != before) moves.emplace_back(frame, active());
+class Taps : public ::testing::TestWithParam<TapCase> {};
+
+TEST_P(Taps, MoveOnceWheneverTheyCome) {
+    const TapCase& c = GetParam();
+    // every frame of the longest pace and then some
+    for (std::uint32_t offset = 0; offset <= 240; offset += 16) {
+        SCOPED_TRACE("the second tap " + std::to_string(offset) + " ms after the first move");
+        Desk desk;
+        std::uint32_t ms = 0;
+        for (const std::int32_t vk : c.path) {
+            desk.tap(vk, ms);
+            ms += 300;
+        }
+        const std::uint64_t opened = desk.host().frame();
+        ASSERT_FALSE(desk.active().empty());
+
+        desk.report(c.vk, {ms});
+        while (desk.sounds(opened) == 0 && desk.host().elapsed() < ms + 300)
+            desk.playUntil(static_cast<std::uint32_t>(desk.host().elapsed()) + 1);
+        ASSERT_EQ(desk.sounds(opened), 1u) << "the first tap made no move";
+
+        const std::uint64_t second = desk.host().frame();
+        desk.tap(c.vk, static_cast<std::uint32_t>(desk.host().elapsed()) + offset);
+        desk.playUntil(static_cast<std::uint32_t>(desk.host().elapsed()) + 300);
+        EXPECT_EQ(desk.sounds(second), 1u);
     }
-    ASSERT_EQ(moves.size(), 6u);
-    EXPECT_EQ(moves[0].second, "WEAPONS");
-    EXPECT_LT(moves[0].first, 400u + 32);
-    EXPECT_EQ(moves[1].second, "APPEARANCE");
-    EXPECT_GE(moves[1].first, 900u);  // not before the first repeat
-    for (std::size_t i = 2; i < moves.size(); ++i) {
-        EXPECT_GE(moves[i].first - moves[i - 1].first, 150u) << moves[i].second;
-        EXPECT_LE(moves[i].first - moves[i - 1].first, 150u + 32) << moves[i].second;
-    }
-    EXPECT_EQ(active(), "DISMISS ALL");
 }
 
-TEST_F(Session, MarksTheNewestPedUntilItIsDeletedAndListsTheCallsThatDontDraw) {
-    tap(VK_END, 0);
-    tap(VK_NUMPAD5, 300);  // SPAWN
-    tap(VK_NUMPAD5, 600);  // the first cell
-    ASSERT_EQ(session().current(), 256);
-    tap(VK_NUMPAD6, 900);
-    tap(VK_NUMPAD5, 1200);
-    ASSERT_EQ(session().current(), 257);
+INSTANTIATE_TEST_SUITE_P(
+    Table, Taps,
+    ::testing::Values(TapCase{"SpawnGridRight", {VK_END, VK_NUMPAD5}, VK_NUMPAD6},
+                      TapCase{"SpawnGridLeftFromTheFirstCell", {VK_END, VK_NUMPAD5}, VK_NUMPAD4},
+                      TapCase{"SpawnGridPage", {VK_END, VK_NUMPAD5}, VK_NUMPAD2},
+                      TapCase{"MainMenuDown", {VK_END}, VK_NUMPAD2},
+                      TapCase{"WeaponsMenuUp", {VK_END, VK_NUMPAD2, VK_NUMPAD5}, VK_NUMPAD8}),
+    CaseName());
 
-    tap(VK_NUMPAD0, 1500);  // back to the main menu
+struct WalkCase {
+    const char* name;
+    std::vector<std::int32_t> path;
+    std::int32_t vk;
+    std::uint32_t repeatEvery;  // the terminal's repeat interval, after a 500 ms delay
+    std::uint32_t paceMs;       // how often the menu reads its keys after a move: whole frames
+    std::string first, second;  // the active line after the press and after the first repeat
+};
+
+class Walks : public ::testing::TestWithParam<WalkCase> {};
+
+// A key held down for two seconds moves at the press, again once the repeats come, at the menu's
+// pace while they do, and not once they stop.
+TEST_P(Walks, AHeldKeyMovesAtThePressThenAtTheMenusPaceWhileItRepeats) {
+    const WalkCase& c = GetParam();
+    Desk desk;
+    std::uint32_t ms = 0;
+    for (const std::int32_t vk : c.path) {
+        desk.tap(vk, ms);
+        ms += 300;
+    }
+    desk.report(c.vk, repeats(ms, 500, c.repeatEvery, ms + 2000));
+    std::vector<std::pair<std::uint32_t, std::string>> moves;
+    while (desk.host().elapsed() < ms + 3000) {
+        const std::string before = desk.active();
+        const auto frame = static_cast<std::uint32_t>(desk.host().elapsed());
+        desk.playUntil(frame + 1);
+        if (desk.active() != before) moves.emplace_back(frame - ms, desk.active());
+    }
+    ASSERT_GE(moves.size(), 3u);
+    EXPECT_EQ(moves[0].second, c.first);
+    EXPECT_LT(moves[0].first, 32u);
+    EXPECT_EQ(moves[1].second, c.second);
+    EXPECT_GE(moves[1].first, 500u);  // not before the first repeat
+    EXPECT_LE(moves[1].first, 500u + 32);
+    for (std::size_t i = 2; i < moves.size(); ++i) {
+        EXPECT_GE(moves[i].first - moves[i - 1].first, c.paceMs) << moves[i].second;
+        EXPECT_LE(moves[i].first - moves[i - 1].first, c.paceMs + 16) << moves[i].second;
+    }
+    // the last repeat, at 2000 ms or a little before, is read at the next reading
+    EXPECT_GE(moves.back().first, 2000u - c.repeatEvery - c.paceMs);
+    EXPECT_LE(moves.back().first, 2000u + c.paceMs + 16);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Walks,
+    ::testing::Values(
+        WalkCase{"MainMenuDown", {VK_END}, VK_NUMPAD2, 33, 160, "WEAPONS", "APPEARANCE"},
+        WalkCase{"MainMenuDownSlowRepeat", {VK_END}, VK_NUMPAD2, 50, 160, "WEAPONS", "APPEARANCE"},
+        WalkCase{"SpawnGridRight", {VK_END, VK_NUMPAD5}, VK_NUMPAD6, 33, 112, "FRANKLIN", "TREVOR"},
+        WalkCase{"SpawnGridPage", {VK_END, VK_NUMPAD5}, VK_NUMPAD2, 40, 208, "CAT", "PIG"}),
+    CaseName());
+
+TEST(Session, MarksTheNewestPedUntilItIsDeletedAndListsTheCallsThatDontDraw) {
+    Desk desk;
+    desk.tap(VK_END, 0);
+    desk.tap(VK_NUMPAD5, 300);  // SPAWN
+    desk.tap(VK_NUMPAD5, 600);  // the first cell
+    ASSERT_EQ(desk.session.current(), 256);
+    desk.tap(VK_NUMPAD6, 900);
+    desk.tap(VK_NUMPAD5, 1200);
+    ASSERT_EQ(desk.session.current(), 257);
+
+    desk.tap(VK_NUMPAD0, 1500);  // back to the main menu
     for (const std::uint32_t t : {1800u, 2100u, 2400u, 2700u, 3000u})
-        tap(VK_NUMPAD2, t);
-    ASSERT_EQ(active(), "DELETE");
-    tap(VK_NUMPAD5, 3300);
-    EXPECT_EQ(session().current(), 0);
-    EXPECT_THAT(host().world().peds, ::testing::SizeIs(1));
+        desk.tap(VK_NUMPAD2, t);
+    ASSERT_EQ(desk.active(), "DELETE");
+    desk.tap(VK_NUMPAD5, 3300);
+    EXPECT_EQ(desk.session.current(), 0);
+    EXPECT_THAT(desk.host().world().peds, ::testing::SizeIs(1));
 
-    const auto& calls = session().calls();
+    const auto& calls = desk.session.calls();
     EXPECT_THAT(calls, ::testing::Contains(HasSubstr("ped_delete(&257->0)")));
     EXPECT_THAT(calls, ::testing::Contains(HasSubstr("hash_key(\"PLAYER\") = 0x6F0783F5")));
     for (const std::string& call : calls) {
@@ -239,8 +359,51 @@ TEST_F(Session, MarksTheNewestPedUntilItIsDeletedAndListsTheCallsThatDontDraw) {
         EXPECT_THAT(call, ::testing::Not(HasSubstr("text_")));
     }
     // the last frame drew the main menu's eight lines, 21 calls each, and did nothing else
-    EXPECT_EQ(session().frameDrawing(), 8u * 21u);
-    EXPECT_EQ(session().frameCalls(), 8u * 21u);
+    EXPECT_EQ(desk.session.frameDrawing(), 8u * 21u);
+    EXPECT_EQ(desk.session.frameCalls(), 8u * 21u);
+}
+
+// After the menu closes the game's loop neither draws nor reads End for about two seconds. The
+// session tells how long is left, and an End tapped then is dropped, not acted on later.
+TEST(Session, TellsHowLongEndIsIgnoredAfterTheMenuClosesAndDropsEndTappedThen) {
+    Desk desk;
+    desk.tap(VK_END, 0);
+    desk.tap(VK_NUMPAD5, 300);  // SPAWN
+    // a spawn waits frames without drawing or reading keys; End is not ignored for it
+    desk.report(VK_NUMPAD5, {600});
+    for (std::uint32_t t = 600; t < 1200; t += 16) {
+        desk.playUntil(t + 1);
+        ASSERT_EQ(desk.session.endIgnoredFor(), 0u) << t;
+    }
+    ASSERT_EQ(desk.session.current(), 256);
+    desk.tap(VK_NUMPAD0, 1200);  // back to the main menu
+    desk.report(VK_NUMPAD0, {1500});
+    desk.playUntil(1500);
+    while (!desk.host().screen().draws.empty())
+        desk.playUntil(static_cast<std::uint32_t>(desk.host().elapsed()) + 1);
+    // the frame that left drew nothing; the game's loop is quiet from the next one on
+    const auto closed = static_cast<std::uint32_t>(desk.host().elapsed());
+    desk.report(VK_END, {closed + 1000});
+    desk.playUntil(closed + 1);
+    std::uint32_t left = desk.session.endIgnoredFor();
+    EXPECT_GE(left, 1950u);
+    EXPECT_LE(left, 2000u);
+    while (desk.session.endIgnoredFor() > 0) {
+        ASSERT_LT(desk.host().elapsed(), closed + 2100) << "End is never read";
+        desk.playUntil(static_cast<std::uint32_t>(desk.host().elapsed()) + 1);
+        EXPECT_TRUE(desk.host().screen().draws.empty());
+        if (desk.session.endIgnoredFor() > 0) {
+            EXPECT_LT(desk.session.endIgnoredFor(), left);
+            left = desk.session.endIgnoredFor();
+        }
+    }
+    EXPECT_LE(left, 50u) << "the estimate was short of the time End was ignored";
+    EXPECT_TRUE(desk.session.heldKeys().empty()) << "the End tapped in the pause is still down";
+    desk.playUntil(static_cast<std::uint32_t>(desk.host().elapsed()) + 300);
+    EXPECT_TRUE(desk.host().screen().draws.empty())
+        << "the End tapped in the pause opened the menu";
+    desk.tap(VK_END, static_cast<std::uint32_t>(desk.host().elapsed()));
+    EXPECT_EQ(desk.active(), "SPAWN");
 }
 
 // ---- the frame in terminal cells
@@ -316,6 +479,89 @@ TEST_F(Play, SpawnGridCellsStayInOneRowAndApartAtEveryTerminalSize) {
     }
 }
 
+// The active line is drawn 4 px higher than the others and taller; at play's screen heights no
+// line moves a row as the active line passes it, and the lines stay evenly spaced.
+TEST_F(Play, MenuLinesKeepTheirRowsWhicheverLineIsActive) {
+    enter({1});                       // WEAPONS: eleven lines
+    std::vector<emu::Screen> frames;  // with each line active in turn
+    for (int a = 0; a < 11; ++a) {
+        frames.push_back(host().screen());
+        step(VK_NUMPAD2);
+    }
+    for (int available = 20; available <= 70; ++available) {
+        const int rows = emu::steadyRows(available);
+        ASSERT_LE(rows, available);
+        ASSERT_GT(rows, available - emu::menuPitchRows);
+        for (const int cols : {63, 79, 120}) {
+            SCOPED_TRACE(std::to_string(cols) + "x" + std::to_string(rows));
+            std::vector<int> first;
+            for (std::size_t a = 0; a < frames.size(); ++a) {
+                const emu::Cells cells = emu::toCells(frames[a], cols, rows);
+                std::vector<int> at;  // the rows of the title and the eleven lines, top down
+                for (const emu::ScreenLine& line : emu::menuLinesByPosition(frames[a])) {
+                    const auto [col, row] = find(cells, trimmed(line.text).substr(0, 5));
+                    ASSERT_GE(row, 0) << line.text;
+                    at.push_back(row);
+                    EXPECT_EQ(cells.at(col, row).bg, line.rectColour) << line.text;
+                }
+                ASSERT_EQ(at.size(), 12u);
+                if (a == 0) first = at;
+                EXPECT_EQ(at, first) << "with line " << a << " active";
+                for (std::size_t i = 2; i < at.size(); ++i)
+                    EXPECT_EQ(at[i] - at[i - 1], rows / emu::menuPitchRows) << "line " << i - 1;
+                EXPECT_LT(at[0], at[1]);
+            }
+        }
+    }
+}
+
+// Spawn grid labels wider than their cells end in the cut mark and keep to their own cell; the
+// title, alone on its row, runs on. Page 2 ends in SHARKHAMMER, the widest caption of the two.
+TEST_F(Play, CutLabelsEndInAMarkAndKeepToTheirCell) {
+    enter({0});
+    std::vector<emu::Screen> pages{host().screen()};
+    step(VK_NUMPAD2);
+    pages.push_back(host().screen());
+    int cut = 0;
+    for (const emu::Screen& page : pages) {
+        const std::vector<emu::ScreenLine> lines = emu::menuLinesByPosition(page);
+        ASSERT_EQ(lines.size(), 11u);
+        for (const int cols : {63, 79, 99, 120, 160}) {
+            const emu::Cells cells = emu::toCells(page, cols, 20);
+            EXPECT_THAT(cells.rowText(find(cells, "SPAWN").second),
+                        HasSubstr(trimmed(lines[0].text)));
+            const int row = find(cells, trimmed(lines[1].text).substr(0, 3)).second;
+            ASSERT_GT(row, find(cells, "SPAWN").second);
+            const std::string grid = cells.rowText(row);
+            for (std::size_t i = 1, from = 0; i < lines.size(); ++i) {
+                const std::string caption = trimmed(lines[i].text);
+                SCOPED_TRACE(caption + " at " + std::to_string(cols) + " columns");
+                // the labels from left to right, each after the one before
+                from = grid.find(caption.substr(0, 2), from);
+                ASSERT_NE(from, std::string::npos);
+                const int start = static_cast<int>(from);
+                int end = start;  // past the last cell the label takes
+                while (end < cols && cells.at(end, row).ch != ' ' &&
+                       cells.at(end - 1, row).ch != emu::cutMark)
+                    ++end;
+                for (int col = start; col < end; ++col)
+                    EXPECT_EQ(cells.at(col, row).bg, lines[i].rectColour) << "column " << col;
+                const std::string shown = grid.substr(from, static_cast<std::size_t>(end - start));
+                from += shown.size();
+                if (shown.back() == emu::cutMark) {
+                    ++cut;
+                    EXPECT_EQ(shown.substr(0, shown.size() - 1),
+                              caption.substr(0, shown.size() - 1));
+                    EXPECT_LT(shown.size(), caption.size());
+                } else {
+                    EXPECT_EQ(shown, caption);
+                }
+            }
+        }
+    }
+    EXPECT_GT(cut, 10) << "the narrow grids cut no label";
+}
+
 TEST(Cells, RectanglesOffTheGridOrOfNoSizeFillNothingAndHugeOnesFillAll) {
     const emu::Rgba red{255, 0, 0, 255};
     emu::Screen screen;
@@ -344,7 +590,8 @@ TEST(Cells, NearestPaletteColours) {
 
 // ---- the world panel
 
-TEST(WorldPanel, ShowsTheGroupAndEveryPedNewestFirstWithTheCurrentMarked) {
+// Two bodyguards in the player's group, the newer armed, invincible and on the map.
+emu::World twoBodyguards() {
     emu::World world;
     world.groups[1].formation = 2;
     emu::Ped& older = world.peds[256];
@@ -357,17 +604,125 @@ TEST(WorldPanel, ShowsTheGroupAndEveryPedNewestFirstWithTheCurrentMarked) {
     newer.variation = 3;
     newer.weapons = {{0x1B06D571, 250, true}, {0x12345678, 1, false}, {0x99B507EA, 1, false}};
     world.blips[259] = emu::MapBlip{258, 1};
+    return world;
+}
 
+TEST(WorldPanel, ShowsTheGroupAndEveryPedNewestFirstWithTheCurrentMarked) {
     EXPECT_THAT(
-        emu::worldPanel(world, 258, 40),
-        ElementsAre("player ped 128, group 1, formation 2", "members: 256, 258", "",
-                    "> ped 258 a_c_cow", "    group 1, invincible, blip 259",
-                    "    look: variation 3, no props", "    weapons: PISTOL, 0x12345678, KNIFE", "",
-                    "  ped 256 s_m_y_marine_01", "    group 1, vulnerable, no blip",
-                    "    look: default, no props", "    weapons: none"));
+        emu::worldPanel(twoBodyguards(), 258, 40, 30),
+        ElementsAre("the menus act on ped 258, marked >", "player ped 128, group 1, formation 2",
+                    "members: 256, 258", "", "> ped 258 a_c_cow",
+                    "    group 1, invincible, blip 259", "    look: variation 3, no props",
+                    "    weapons: PISTOL, 0x12345678, KNIFE", "", "  ped 256 s_m_y_marine_01",
+                    "    group 1, vulnerable, no blip", "    look: default, no props",
+                    "    weapons: none"));
     // long lists wrap under themselves
-    EXPECT_THAT(emu::worldPanel(world, 0, 24),
+    EXPECT_THAT(emu::worldPanel(twoBodyguards(), 0, 24, 30),
                 ::testing::IsSupersetOf({"    weapons: PISTOL,", "      0x12345678, KNIFE"}));
+}
+
+struct ActingCase {
+    const char* name;
+    bool spawned;  // the two bodyguards are there
+    std::int32_t current;
+    const char* says;
+};
+
+class Acting : public ::testing::TestWithParam<ActingCase> {};
+
+TEST_P(Acting, TheFirstLineSaysWhichPedTheMenusActOnOrThatThereIsNone) {
+    const ActingCase& c = GetParam();
+    const emu::World world = c.spawned ? twoBodyguards() : emu::World{};
+    const std::vector<std::string> panel = emu::worldPanel(world, c.current, 80, 30);
+    ASSERT_FALSE(panel.empty());
+    EXPECT_EQ(panel[0], c.says);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Acting,
+    ::testing::Values(
+        ActingCase{"TheNewest", true, 258, "the menus act on ped 258, marked >"},
+        ActingCase{"BeforeTheFirstSpawn", false, 0, "the menus act on no ped until the next spawn"},
+        // DELETE writes 0 back, and the older bodyguards are no one's to act on
+        ActingCase{"AfterDelete", true, 0, "the menus act on no ped until the next spawn"},
+        // the game answered the ped's creation with a handle that names nothing
+        ActingCase{"AHandleOfNoPed", true, 300,
+                   "the menus act on ped 300, which doesn't exist, until the next spawn"}),
+    CaseName());
+
+// Twelve bodyguards with long handles, the newest with every weapon: the panel at any size
+// keeps to it, cuts no word or number, and counts what it leaves out.
+TEST(WorldPanel, KeepsToItsSizeCutsNoNumberAndCountsWhatItLeavesOut) {
+    emu::World world;
+    world.playerGroup = 2000000001;
+    world.groups[world.playerGroup].formation = 3;
+    for (std::int32_t i = 0; i < 12; ++i) {
+        emu::Ped& ped = world.peds[2000000100 + i];
+        ped.model = emu::hashKey("s_m_y_marine_01");
+        ped.group = world.playerGroup;
+    }
+    for (const WeaponCategory& category : weaponCatalogue)
+        for (std::int32_t i = 0; i < category.menu.count; ++i)
+            world.peds[2000000111].weapons.push_back({category.weapons[i].key != nullptr
+                                                          ? emu::hashKey(category.weapons[i].key)
+                                                          : category.weapons[i].hash,
+                                                      1, false});
+    const std::int32_t current = 2000000111;
+
+    // every word of the panel at its full size, and how many lines each ped takes there
+    auto words = [](const std::vector<std::string>& lines) {
+        std::vector<std::string> out;
+        for (const std::string& line : lines) {
+            std::istringstream in(line);
+            for (std::string word; in >> word;)
+                out.push_back(word);
+        }
+        return out;
+    };
+    const std::vector<std::string> whole = words(emu::worldPanel(world, current, 1000, 1000));
+
+    for (const int width : {35, 40, 50, 80}) {
+        for (const int height : {8, 12, 20, 30, 45}) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+            const std::vector<std::string> panel = emu::worldPanel(world, current, width, height);
+            EXPECT_LE(panel.size(), static_cast<std::size_t>(height));
+            for (const std::string& line : panel)
+                EXPECT_LE(line.size(), static_cast<std::size_t>(width)) << line;
+            std::size_t peds = 0, more = 0;
+            for (const std::string& line : panel) {
+                if (line.rfind("> ped ", 0) == 0 || line.rfind("  ped ", 0) == 0) ++peds;
+                if (line.rfind('+', 0) == 0) {
+                    ASSERT_THAT(line, ::testing::MatchesRegex("\\+[0-9]+ more peds?"));
+                    more = std::stoul(line.substr(1));
+                }
+            }
+            EXPECT_EQ(panel.back()[0] == '+', more > 0);
+            EXPECT_EQ(peds + more, 12u) << "the peds left out are miscounted";
+            // the game screen beside the panel is 20 rows at least
+            if (height >= 20) {
+                EXPECT_GE(peds, 1u) << "the newest ped is always shown";
+            }
+            // nor a name parted from its value
+            for (const std::string& line : panel) {
+                const std::vector<std::string> w = words({line});
+                if (w.empty()) continue;
+                const bool name = w.back() == "ped" || w.back() == "group" ||
+                                  w.back() == "formation" || w.back() == "blip";
+                EXPECT_FALSE(w.back() == "no" ||
+                             (name && (w.size() < 2 || w[w.size() - 2] != "no")))
+                    << line;
+            }
+            for (const std::string& word : words(panel)) {
+                const bool count = word[0] == '+' || word == "more" || word == "peds";
+                EXPECT_TRUE(count || std::find(whole.begin(), whole.end(), word) != whole.end())
+                    << "'" << word << "' was cut from a word of the whole panel";
+            }
+        }
+    }
+    // the newest ped's weapons, cut short, say how many are left out
+    const std::vector<std::string> small = emu::worldPanel(world, current, 35, 20);
+    EXPECT_THAT(small, ::testing::Contains(::testing::EndsWith(" more")));
+    EXPECT_EQ(small.back(), "+11 more peds");
 }
 
 // Every weapon the menus give has its name in the emulated game, the same as the menu line's.

@@ -1,7 +1,6 @@
 // The tour scenario, as scripts/play.sh plays it: it must visit every menu, select something in
 // each, and leave the world with armed bodyguards in the player's group and a blip.
 #include <fstream>
-#include <memory_resource>
 #include <set>
 #include <sstream>
 
@@ -12,36 +11,13 @@ using ::testing::IsSupersetOf;
 
 namespace {
 
-// Counts what reaches it: the menus' frame-local arenas fall back to the default resource only
-// when their buffer is too small.
-class CountingResource : public std::pmr::memory_resource {
-  public:
-    int allocations = 0;
-
-  private:
-    void* do_allocate(std::size_t bytes, std::size_t alignment) override {
-        ++allocations;
-        return std::pmr::new_delete_resource()->allocate(bytes, alignment);
-    }
-    void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override {
-        std::pmr::new_delete_resource()->deallocate(p, bytes, alignment);
-    }
-    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
-        return this == &other;
-    }
-};
-
 TEST_F(Play, TheTourVisitsEveryMenuAndEndsWithArmedBodyguardsAndABlip) {
     std::ifstream file(std::string(RETINUE_SOURCE_DIR) + "/scenarios/tour.keys");
     std::stringstream text;
     text << file.rdbuf();
     const emu::Scenario tour = emu::parseScenario(text.str());
     emu::schedule(tour, host());
-    CountingResource counting;
-    std::pmr::memory_resource* const previous = std::pmr::set_default_resource(&counting);
     host().runUntil(tour.endMs);
-    std::pmr::set_default_resource(previous);
-    EXPECT_EQ(counting.allocations, 0) << "a menu's line texts outgrew its frame's buffer";
 
     std::set<std::string> titles;
     for (const emu::Event* e : calls("text_add_string"))

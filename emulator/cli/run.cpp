@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 
+#include "base/float_text.h"
 #include "game/menu_screen.h"
 #include "host/host.h"
 #include "picture/picture.h"
@@ -31,7 +32,12 @@ struct UsageError : std::runtime_error {
 template <typename T>
 T number(const std::string& option, std::string_view text) {
     T value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, error] = [&] {
+        if constexpr (std::is_same_v<T, float>)
+            return floatFromChars(text.data(), text.data() + text.size(), value);
+        else
+            return std::from_chars(text.data(), text.data() + text.size(), value);
+    }();
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
         throw UsageError(option + ": '" + std::string(text) + "' is not a valid number");
     return value;

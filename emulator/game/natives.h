@@ -15,12 +15,12 @@ struct Game;
 
 // Reads a 32-bit value's bits as a float or back, on every platform the same way.
 inline float floatOfBits(std::uint32_t bits) {
-    float v;
+    float v = 0;
     std::memcpy(&v, &bits, sizeof v);
     return v;
 }
 inline std::uint32_t bitsOfFloat(float v) {
-    std::uint32_t bits;
+    std::uint32_t bits = 0;
     std::memcpy(&bits, &v, sizeof bits);
     return bits;
 }
@@ -64,12 +64,24 @@ enum class Role : std::uint8_t { draws, sounds, acts };
 // s text, o address of an int32 the native may write. Result kinds: n not used (traced as null),
 // i, u, f, v (three floats in slots 0, 8 and 16).
 struct NativeInfo {
+    constexpr NativeInfo(std::uint64_t h, const char* n, const char* a, char r, Role o, Handler f)
+        : hash(h),
+          name(n),
+          args(a),
+          result(r),
+          role(o),
+          handler(f),
+          nameLength(static_cast<std::uint8_t>(std::string_view(n).size())),
+          argCount(static_cast<std::uint8_t>(std::string_view(a).size())) {}
+
     std::uint64_t hash;
     const char* name;
     const char* args;
     char result;
     Role role;
     Handler handler;
+    std::uint8_t nameLength;  // of name, and args below: both are read on every call
+    std::uint8_t argCount;
 };
 
 inline constexpr std::string_view argKinds = "iufbso";

@@ -4,12 +4,6 @@
 
 namespace emu {
 
-char NativeCall::kind(std::size_t n) const {
-    if (native == nullptr) return '?';
-    const std::string_view args = native->args;
-    return n < args.size() ? args[n] : '?';
-}
-
 void EventLog::record(const EventView& v) {
     Event& e = events_.emplace_back();
     e.kind = v.kind;
@@ -24,8 +18,15 @@ void EventLog::record(const EventView& v) {
         e.native = c->native;
         e.result = c->result;
         e.args.resize(c->count);
-        for (std::size_t n = 0; n < c->count; ++n)
-            e.args[n] = Arg{c->slots[n], std::string(c->texts[n]), c->outBefore[n], c->outAfter[n]};
+        for (std::size_t n = 0; n < c->count; ++n) {
+            Arg& arg = e.args[n];
+            arg.slot = c->slots[n];
+            if (c->kind(n) == 's') arg.text = c->texts[n];
+            if (c->kind(n) == 'o') {
+                arg.outBefore = c->outBefore[n];
+                arg.outAfter = c->outAfter[n];
+            }
+        }
     }
 }
 
@@ -50,9 +51,11 @@ EventView Event::view(NativeCall& call) const {
         call.native = native;
         call.result = result;
         call.count = std::min(args.size(), NativeCall::maxSlots);
+        call.textBytes = 0;
         for (std::size_t n = 0; n < call.count; ++n) {
             call.slots[n] = args[n].slot;
             call.texts[n] = args[n].text;
+            call.textBytes += args[n].text.size();
             call.outBefore[n] = args[n].outBefore;
             call.outAfter[n] = args[n].outAfter;
         }

@@ -30,16 +30,20 @@ struct NativeCall {
     const NativeInfo* native = nullptr;  // null for a hash the host game doesn't know
     std::size_t count = 0;               // slots pushed
     std::array<std::uint64_t, maxSlots> slots{};
-    // By slot, for the slots the host checked against the signature: a text as it was at the
-    // call, and an out-argument's variable before and after it. Unchecked ones are empty and 0.
+    // By slot, read by the signature's kind: a text as it was at the call (s), and an
+    // out-argument's variable before and after it (o). Slots the checks didn't reach are empty
+    // and 0; what the entries of the other kinds hold means nothing.
     std::array<std::string_view, maxSlots> texts{};
     std::array<std::int32_t, maxSlots> outBefore{};
     std::array<std::int32_t, maxSlots> outAfter{};
     std::array<std::uint64_t, 3> result{};
+    std::size_t textBytes = 0;  // the length of every text above together
 
     const char* name() const { return native != nullptr ? native->name : "unknown"; }
     // The signature's kind of slot `n`; '?' past its end or for an unknown native.
-    char kind(std::size_t n) const;
+    char kind(std::size_t n) const {
+        return native != nullptr && n < native->argCount ? native->args[n] : '?';
+    }
 };
 
 // An event while it happens. The call and the texts it points at are valid only until the sink

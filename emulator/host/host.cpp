@@ -10,7 +10,6 @@
 namespace emu {
 
 namespace {
-HostCore* running = nullptr;
 
 // The module handle the plug-in is loaded at, as the loader would give it; it fits a pointer of
 // any width.
@@ -97,18 +96,18 @@ int Host::registrations() const {
 
 HostCore::HostCore(const Options& o, const Plugin& plugin, EventSink* sink) : options(o) {
     if (sink != nullptr) sinks_.push_back(sink);
-    if (running != nullptr) throw std::logic_error("one emulated host at a time");
+    if (running_ != nullptr) throw std::logic_error("one emulated host at a time");
     game.answers = options.answers;
     game.drawing.width = shown.width = options.screenWidth;
     game.drawing.height = shown.height = options.screenHeight;
 
     // the library entry registers the script before the loader has returned the module handle
-    running = this;
+    running_ = this;
     if (!plugin.file.empty()) {
         try {
             module_ = loadPluginFile(plugin.file);
         } catch (...) {
-            running = nullptr;
+            running_ = nullptr;
             throw;
         }
         fromFile_ = true;
@@ -127,12 +126,11 @@ HostCore::~HostCore() {
     // unwinding the suspended script runs its destructors, which may still call in here
     script_.reset();
     if (fromFile_) freePluginFile(module_);
-    running = nullptr;
+    running_ = nullptr;
 }
 
-HostCore& HostCore::current() {
-    if (running == nullptr) throw std::logic_error("no emulated host is running");
-    return *running;
+HostCore& HostCore::noneRunning() {
+    throw std::logic_error("no emulated host is running");
 }
 
 void HostCore::detach(EventSink& sink) {
@@ -239,6 +237,7 @@ void HostCore::nativeInit(std::uint64_t hash) {
     callOpen_ = true;
     call_.hash = hash;
     call_.count = 0;
+    call_.textBytes = 0;
 }
 
 void HostCore::nativePush64(std::uint64_t value) {
@@ -253,12 +252,12 @@ void HostCore::nativePush64(std::uint64_t value) {
     call_.slots[call_.count++] = value;
 }
 
-bool HostCore::checkSlots(const NativeInfo& info, bool traced) {
-    const std::string_view kinds = info.args;
+std::size_t HostCore::checkSlots(const NativeInfo& info, bool traced) {
+    const std::string_view kinds(info.args, info.argCount);
     if (call_.count != kinds.size()) {
         noteFault(hex(call_.hash) + " (" + info.name + ") takes " + std::to_string(kinds.size()) +
                   " arguments, was given " + std::to_string(call_.count));
-        return false;
+        return 0;
     }
     for (std::size_t n = 0; n < kinds.size(); ++n) {
         const char kind = kinds[n];
@@ -269,14 +268,14 @@ bool HostCore::checkSlots(const NativeInfo& info, bool traced) {
             if (!fits) {
                 noteFault(hex(call_.hash) + " (" + info.name + "): argument " + std::to_string(n) +
                           (kind == 'b' ? " is not a bool" : " has bits in its high half"));
-                return false;
+                return n;
             }
             continue;
         }
         if (slot == 0) {
             noteFault(hex(call_.hash) + " (" + info.name + "): argument " + std::to_string(n) +
                       " is a null pointer");
-            return false;
+            return n;
         }
         const auto address = static_cast<std::uintptr_t>(slot);
         if (kind == 's') {
@@ -285,14 +284,17 @@ bool HostCore::checkSlots(const NativeInfo& info, bool traced) {
             if (length == maxTextLength) {
                 noteFault(hex(call_.hash) + " (" + info.name + "): text argument " +
                           std::to_string(n) + " is not NUL-terminated");
-                return false;
+                return n;
             }
-            if (traced) call_.texts[n] = std::string_view(text, length);
+            if (traced) {
+                call_.texts[n] = std::string_view(text, length);
+                call_.textBytes += length;
+            }
         } else if (traced) {
             call_.outBefore[n] = *reinterpret_cast<const std::int32_t*>(address);
         }
     }
-    return true;
+    return kinds.size();
 }
 
 std::uint64_t* HostCore::nativeCall() {
@@ -304,18 +306,21 @@ std::uint64_t* HostCore::nativeCall() {
     callOpen_ = false;
     if (!inFrame_) fault("native " + hex(call_.hash) + " called outside a frame");
 
-    const NativeInfo* info = findNative(call_.hash);
+    const NativeInfo* info = lookUp(call_.hash);
     const bool traced = wants(EventKind::native);
     call_.native = info;
-    if (traced) {
-        std::fill_n(call_.texts.begin(), call_.count, std::string_view());
-        std::fill_n(call_.outBefore.begin(), call_.count, 0);
-        std::fill_n(call_.outAfter.begin(), call_.count, 0);
-    }
 
     if (info == nullptr) {
         noteFault("unknown native " + hex(call_.hash));
-    } else if (checkSlots(*info, traced)) {
+    } else if (const std::size_t checked = checkSlots(*info, traced); checked < call_.count) {
+        // what the checks didn't reach is traced as empty
+        if (traced) {
+            std::fill(call_.texts.begin() + checked, call_.texts.begin() + call_.count,
+                      std::string_view());
+            std::fill(call_.outBefore.begin() + checked, call_.outBefore.begin() + call_.count, 0);
+            std::fill_n(call_.outAfter.begin(), call_.count, 0);
+        }
+    } else {
         info->handler(game, Call{call_.slots.data(), call_.count, result_.data()});
         for (std::string& what : game.faults)
             noteFault(std::move(what));
@@ -341,6 +346,12 @@ std::uint64_t* HostCore::nativeCall() {
         callFaults_.clear();
     }
     return result_.data();
+}
+
+const NativeInfo* HostCore::lookUp(std::uint64_t hash) {
+    CachedNative& cached = nativeCache_[hash % nativeCache_.size()];
+    if (cached.info == nullptr || cached.hash != hash) cached = {hash, findNative(hash)};
+    return cached.info;
 }
 
 std::int16_t HostCore::getAsyncKeyState(std::int32_t vk) {

@@ -23,8 +23,9 @@ class HostCore {
     HostCore(const HostCore&) = delete;
     HostCore& operator=(const HostCore&) = delete;
 
-    // The host whose plug-in is running; the host-shaped face routes to it.
-    static HostCore& current();
+    // The host whose plug-in is running; the host-shaped face routes to it. Throws when there is
+    // none.
+    static HostCore& current() { return running_ != nullptr ? *running_ : noneRunning(); }
 
     // ---- driving, for Host
     void keyAt(std::uint64_t ms, std::int32_t vk, bool down);
@@ -53,6 +54,9 @@ class HostCore {
     std::uint32_t tick() const { return options.startTick + static_cast<std::uint32_t>(elapsed); }
 
   private:
+    static HostCore& noneRunning();
+    static inline HostCore* running_ = nullptr;
+
     struct PendingKey {
         std::uint64_t ms;
         std::int32_t vk;
@@ -76,9 +80,10 @@ class HostCore {
             sink->record(event);
     }
     void fault(std::string what);
-    // Checks the call's slots against its signature; false, with a fault noted, at the first
-    // that doesn't fit. Texts and out-arguments are taken for the trace as they are checked.
-    bool checkSlots(const NativeInfo& info, bool traced);
+    // Checks the call's slots against its signature and returns how many passed: all of them, or
+    // those before the first that doesn't fit, with a fault noted. Texts and out-arguments are
+    // taken for the trace as they are checked.
+    std::size_t checkSlots(const NativeInfo& info, bool traced);
     void noteFault(std::string what) { callFaults_.push_back(std::move(what)); }
 
     bool inFrame_ = false;
@@ -102,6 +107,15 @@ class HostCore {
     std::vector<std::string> callFaults_;    // found during the call, told after its event
 
     std::vector<EventSink*> sinks_;
+
+    // The natives met so far, by the low bits of their hash: a frame calls the same few again
+    // and again.
+    struct CachedNative {
+        std::uint64_t hash = 0;
+        const NativeInfo* info = nullptr;
+    };
+    std::array<CachedNative, 256> nativeCache_{};
+    const NativeInfo* lookUp(std::uint64_t hash);
 };
 
 }  // namespace emu

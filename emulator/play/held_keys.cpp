@@ -15,14 +15,26 @@ bool HeldKeys::report(std::int32_t vk, std::uint32_t ms) {
     return true;
 }
 
-std::vector<std::int32_t> HeldKeys::lapse(std::uint32_t ms) {
+void HeldKeys::read(std::int32_t vk, bool down) {
+    frameRead_ = true;
+    for (Hold& h : holds_) {
+        if (h.vk == vk) {
+            h.readAtAll = true;
+            h.readDown = h.readDown || down;
+        }
+    }
+}
+
+std::vector<std::int32_t> HeldKeys::endFrame(std::uint32_t ms) {
     std::vector<std::int32_t> out;
     // unsigned differences, so a clock that wraps still counts forwards
-    std::erase_if(holds_, [&](const Hold& h) {
-        const bool over = ms - h.lastMs >= holdMs;
-        if (over) out.push_back(h.vk);
-        return over;
+    std::erase_if(holds_, [&](Hold& h) {
+        const bool up = h.readDown || (frameRead_ && !h.readAtAll) || ms - h.lastMs >= unreadMs;
+        h.readDown = h.readAtAll = false;
+        if (up) out.push_back(h.vk);
+        return up;
     });
+    frameRead_ = false;
     return out;
 }
 

@@ -105,22 +105,24 @@ Cells toCells(const Screen& screen, int cols, int rows) {
 
     for (const Placed& p : texts) {
         if (p.row < 0 || p.row >= rows) continue;
-        // a cell short of the next text; and where more follows on the row, no further than
-        // the rectangle the text lies on
+        // a cell short of the next text; and where other texts or rectangles share the row, as
+        // the spawn grid's cells do, no further than the rectangle the text lies on
         int end = cols;
-        bool followed = false;
+        bool crowded = false;
         for (const Placed& q : texts) {
-            if (q.row == p.row && q.col > p.col) {
-                end = std::min(end, q.col - 1);
-                followed = true;
-            }
+            if (&q == &p || q.row != p.row) continue;
+            crowded = true;
+            if (q.col > p.col) end = std::min(end, q.col - 1);
         }
         for (const Filled& f : filled)
-            if (&f != p.on && f.down.from <= p.row && p.row < f.down.to && f.across.from > p.col)
-                followed = true;
-        if (followed && p.on != nullptr) end = std::min(end, p.on->across.to);
+            if (&f != p.on && f.down.from <= p.row && p.row < f.down.to &&
+                (f.across.to <= p.col || f.across.from > p.col))
+                crowded = true;
+        if (crowded && p.on != nullptr) end = std::min(end, p.on->across.to);
         const std::string& text = p.text->text;
-        for (std::size_t i = 0; i < text.size(); ++i) {
+        Cell* last = nullptr;
+        std::size_t i = 0;
+        for (; i < text.size(); ++i) {
             const int col = p.col + static_cast<int>(i);
             if (col >= end) break;
             if (col < 0) continue;
@@ -128,9 +130,17 @@ Cells toCells(const Screen& screen, int cols, int rows) {
             const unsigned char ch = static_cast<unsigned char>(text[i]);
             cell.ch = ch >= 0x20 && ch < 0x7f ? static_cast<char>(ch) : '?';
             cell.fg = p.text->style.colour;
+            last = &cell;
         }
+        // a text cut short says so in its last cell; padding cut off is no loss
+        if (last != nullptr && text.find_first_not_of(' ', i) != std::string::npos)
+            last->ch = cutMark;
     }
     return grid;
+}
+
+int steadyRows(int available) {
+    return available < menuPitchRows ? available : available / menuPitchRows * menuPitchRows;
 }
 
 int nearestPaletteColour(const Rgba& c, int colours) {

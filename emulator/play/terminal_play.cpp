@@ -2,10 +2,12 @@
 
 #define NCURSES_NOMACROS
 #include <curses.h>
+#include <langinfo.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include "game/keys.h"
 #include "play/play_session.h"
 #include "play/screen_cells.h"
+#include "play/terminal_check.h"
 #include "play/terminal_keys.h"
 #include "play/world_panel.h"
 
@@ -26,19 +29,72 @@ namespace {
 
 // ---- layout
 
-// The help bar: every key of play.
-constexpr const char* helpText =
-    " 0-9: NUMPAD0-9 | arrows: NUMPAD8 2 4 6 | Enter: NUMPAD5 | End | Backspace | "
-    "F10 or Ctrl-C: quit";
+// The help bar: what each key of play does, in the terminal's own characters where it has them.
+struct Glyphs {
+    const char* separator;
+    const char* upDown;
+    const char* leftRight;
+    const char* cut;  // the end of a label cut short on the game screen
+};
+constexpr Glyphs unicodeGlyphs{" \u00b7 ", "\u2191\u2193", "\u2190\u2192", "\u2026"};
+constexpr Glyphs asciiGlyphs{" | ", "Up/Down", "Left/Right", "~"};
+
+// The cells a UTF-8 text takes: one a character, as every character of the help bar does.
+int cellsOf(std::string_view text) {
+    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+    }));
+}
+
+struct Help {
+    std::string text;
+    int urgentCells = 0;  // how many cells at its start to draw so they stand out
+};
+
+// The help bar for `cols` cells: while End does nothing after the menu has closed, it says so
+// first and for how long; the least needed keys give way when the bar is too narrow.
+Help helpBar(const Glyphs& g, std::uint32_t endIgnoredMs, int cols) {
+    std::string end = "End open/close";
+    if (endIgnoredMs > 0) {
+        char wait[64];
+        // tenths of a second, rounded up, so it never reads 0.0 while End is still ignored
+        const std::uint32_t tenths = (endIgnoredMs + 99) / 100;
+        std::snprintf(wait, sizeof wait, "End ignored %u.%u s more: the menu just closed",
+                      tenths / 10, tenths % 10);
+        end = wait;
+    }
+    struct Item {
+        std::string text;
+        int givesWay;  // 0 never; the highest first
+    };
+    std::vector<Item> items = {{end, 0},
+                               {std::string(g.upDown) + " move", 3},
+                               {std::string(g.leftRight) + " cell", 4},
+                               {"Enter select", 2},
+                               {"0/Backspace back", 1},
+                               {"digits: keypad", 5},
+                               {"F10 quit", 0}};
+    for (;;) {
+        Help help;
+        for (const Item& item : items)
+            help.text += (help.text.empty() ? " " : g.separator) + item.text;
+        help.urgentCells = endIgnoredMs > 0 ? cellsOf(end) + 2 : 0;
+        const auto first = std::max_element(
+            items.begin(), items.end(), [](auto& x, auto& y) { return x.givesWay < y.givesWay; });
+        if (cellsOf(help.text) <= cols || first->givesWay == 0) return help;
+        items.erase(first);
+    }
+}
 
 constexpr int minCols = 100, minRows = 24;
-constexpr int minScreenRows = 20;  // one row a menu line: they are 36 of 720 pixels apart
+constexpr int minCallsRows = 3;  // the heading and two calls
+static_assert(minRows - 1 - minCallsRows >= menuPitchRows, "a row a menu line at the least");
 
 struct Layout {
     int cols, rows;
     int screenCols, screenRows;  // the game screen, at the top left
     int panelCol, panelCols;     // the world panel, right of it and as tall
-    int callsRow, callsRows;     // the native calls, across, under both
+    int callsRow, callsRows;     // the native calls, across, under both, in the rows left over
     int helpRow;
 
     bool fits() const { return cols >= minCols && rows >= minRows; }
@@ -49,8 +105,8 @@ Layout layoutFor(int cols, int rows) {
     l.cols = cols;
     l.rows = rows;
     l.helpRow = rows - 1;
-    l.callsRows = std::clamp(rows - 1 - minScreenRows, 3, 8);
-    l.screenRows = rows - 1 - l.callsRows;
+    l.screenRows = steadyRows(rows - 1 - minCallsRows);
+    l.callsRows = rows - 1 - l.screenRows;
     l.callsRow = l.screenRows;
     l.panelCols = std::max(36, cols / 3);
     l.screenCols = cols - l.panelCols - 1;
@@ -104,7 +160,7 @@ void setPair(int pair, attr_t attrs = A_NORMAL) {
 
 // ---- drawing
 
-void drawGameScreen(const Layout& l, const Screen& screen, Colours& colours) {
+void drawGameScreen(const Layout& l, const Screen& screen, const Glyphs& glyphs, Colours& colours) {
     const Cells cells = toCells(screen, l.screenCols, l.screenRows);
     for (int row = 0; row < cells.rows; ++row) {
         for (int col = 0; col < cells.cols; ++col) {
@@ -116,22 +172,25 @@ void drawGameScreen(const Layout& l, const Screen& screen, Colours& colours) {
                 const bool light = c.bg.r + c.bg.g + c.bg.b > 3 * 128;
                 setPair(0, light ? A_REVERSE : A_NORMAL);
             }
-            mvwaddch(stdscr, row, col, static_cast<chtype>(static_cast<unsigned char>(c.ch)));
+            if (c.ch == cutMark)
+                mvwaddstr(stdscr, row, col, glyphs.cut);
+            else
+                mvwaddch(stdscr, row, col, static_cast<chtype>(static_cast<unsigned char>(c.ch)));
         }
     }
     setPair(0);
 }
 
-void drawPanels(const Layout& l, const PlaySession& s) {
+void drawPanels(const Layout& l, const PlaySession& s, const Glyphs& glyphs, Colours& colours) {
     for (int row = 0; row < l.screenRows; ++row)
         mvwaddch(stdscr, row, l.screenCols, '|');
     const std::vector<std::string> world =
-        worldPanel(s.host().world(), s.current(), l.panelCols - 1);
+        worldPanel(s.host().world(), s.current(), l.panelCols - 1, l.screenRows);
     for (int i = 0; i < l.screenRows && i < static_cast<int>(world.size()); ++i)
         put(i, l.panelCol + 1, world[static_cast<std::size_t>(i)], l.panelCols - 1);
 
     char clock[32];
-    std::snprintf(clock, sizeof clock, "%.1f s", s.host().elapsed() / 1000.0);
+    std::snprintf(clock, sizeof clock, "%.1f s", static_cast<double>(s.host().elapsed()) / 1000.0);
     std::string heading = " frame " + std::to_string(s.host().frame()) + " at " + clock + ": " +
                           std::to_string(s.frameCalls()) + " native calls, " +
                           std::to_string(s.frameDrawing()) +
@@ -151,10 +210,19 @@ void drawPanels(const Layout& l, const PlaySession& s) {
         put(l.callsRow + 1 + i, 1,
             s.calls()[s.calls().size() - static_cast<std::size_t>(shown - i)], l.cols - 1);
 
+    const Help help = helpBar(glyphs, s.endIgnoredFor(), l.cols);
     setPair(0, A_REVERSE);
     wmove(stdscr, l.helpRow, 0);
     whline(stdscr, ' ', l.cols);
-    put(l.helpRow, 0, helpText, l.cols);
+    mvwaddstr(stdscr, l.helpRow, 0, help.text.c_str());
+    if (help.urgentCells > 0) {
+        // the urgent part is ASCII: a byte a cell
+        if (colours.any())
+            setPair(colours.pair({0, 0, 0, 255}, {255, 204, 0, 255}), A_BOLD);
+        else
+            setPair(0, A_BOLD);
+        put(l.helpRow, 0, help.text, help.urgentCells);
+    }
     setPair(0);
 }
 
@@ -212,7 +280,7 @@ class Terminal {
     struct sigaction saved_[std::size(signals)]{};
 };
 
-void play(Host& host) {
+void play(Host& host, const Glyphs& glyphs) {
     using Clock = std::chrono::steady_clock;
     PlaySession session(host);
     Colours colours;
@@ -233,8 +301,8 @@ void play(Host& host) {
         const Layout layout = layoutFor(COLS, LINES);
         werase(stdscr);
         if (layout.fits()) {
-            drawGameScreen(layout, host.screen(), colours);
-            drawPanels(layout, session);
+            drawGameScreen(layout, host.screen(), glyphs, colours);
+            drawPanels(layout, session, glyphs, colours);
         } else {
             drawTooSmall(layout);
         }
@@ -260,22 +328,31 @@ int playCommand(const std::vector<std::string>& args, const Plugin& plugin, std:
                "scenario file, use 'retinue-host run SCENARIO --show'\n";
         return 2;
     }
+    // asked before curses starts, so a terminal that is refused is left as it was
+    const std::string unfit = terminalUnfit(std::getenv("TERM"));
+    if (!unfit.empty()) {
+        err << "retinue-host: play: " << unfit << '\n';
+        return 2;
+    }
+    // the terminal's own characters, where its locale says it takes UTF-8
+    std::setlocale(LC_CTYPE, "");
+    const Glyphs& glyphs =
+        std::string_view(nl_langinfo(CODESET)) == "UTF-8" ? unicodeGlyphs : asciiGlyphs;
+
     Options options;
-    options.events = eventBit(EventKind::native);
+    options.events = PlaySession::events;
     Host host(options, plugin);
 
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
-        const char* term = std::getenv("TERM");
-        err << "retinue-host: play: the terminal '" << (term != nullptr ? term : "")
-            << "' is not one this system knows\n";
+        err << "retinue-host: play: the terminal could not be set up\n";
         return 2;
     }
     std::string failure;
     {
         Terminal terminal(screen);
         try {
-            play(host);
+            play(host, glyphs);
         } catch (const std::exception& e) {
             failure = e.what();
         } catch (...) {

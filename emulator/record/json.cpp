@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/float_text.h"
 #include "base/hex.h"
 
 namespace emu::json {
@@ -18,7 +19,7 @@ char* writeUnsigned(char* out, unsigned long long v) {
 char* writeFloat(char* out, float v) {
     if (std::isnan(v)) return writeRaw(out, "\"nan\"");
     if (std::isinf(v)) return writeRaw(out, v > 0 ? "\"inf\"" : "\"-inf\"");
-    return std::to_chars(out, out + numberBound, v).ptr;
+    return floatToChars(out, out + numberBound, v).ptr;
 }
 
 char* writeString(char* out, std::string_view s) {

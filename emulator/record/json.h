@@ -1,10 +1,11 @@
-// Pieces of JSON for the trace and the world, written the same way by every build: numbers by
-// std::to_chars, hex digits by hand, never by the C runtime. The write functions write at `out`
-// and return the end; the caller makes room for what they may write.
+// Pieces of JSON for the trace and the world, written the same way by every build: integers by
+// std::to_chars, floats by floatToChars, hex digits by hand, never by the C runtime. The write
+// functions write at `out` and return the end; the caller makes room for what they may write.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -25,9 +26,8 @@ char* writeFloat(char* out, float v);
 char* writeString(char* out, std::string_view s);
 // Text as it is, unquoted.
 inline char* writeRaw(char* out, std::string_view s) {
-    for (const char c : s)
-        *out++ = c;
-    return out;
+    std::memcpy(out, s.data(), s.size());
+    return out + s.size();
 }
 
 // The same, appended to a string.

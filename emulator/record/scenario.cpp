@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/float_text.h"
 #include "game/keys.h"
 #include "host/host.h"
 
@@ -46,7 +47,7 @@ std::int32_t key(int line, std::string_view text) {
 
 float decimal(int line, std::string_view text) {
     float value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, error] = floatFromChars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
         !std::isfinite(value))
         throw ScenarioError(line, "'" + std::string(text) + "' is not a number");

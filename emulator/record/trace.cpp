@@ -2,8 +2,6 @@
 // straight into a buffer by the json writers: no object or string is made for an event.
 #include "record/trace.h"
 
-#include <cstring>
-
 #include "base/hex.h"
 #include "game/keys.h"
 #include "record/json.h"
@@ -17,6 +15,19 @@ using json::writeInt;
 using json::writeRaw;
 using json::writeString;
 using json::writeUnsigned;
+
+using Memo = TraceWriter::Memo;
+
+// A float as writeFloat writes it, from the memo when it was written lately.
+char* writeMemoFloat(char* p, float v, Memo& m) {
+    const std::uint32_t bits = bitsOfFloat(v);
+    Memo::Float& f = m.floats[(bits * 2654435761u) >> 24];
+    if (f.length == 0 || f.bits != bits) {
+        f.bits = bits;
+        f.length = static_cast<std::uint8_t>(writeFloat(f.text, v) - f.text);
+    }
+    return writeRaw(p, std::string_view(f.text, f.length));
+}
 
 // The trace writes the JSON form; the interactive host's list of calls the form for people, with
 // hashes in hex and an out-argument as before->after.
@@ -38,7 +49,7 @@ char* writeHash32(char* p, std::uint64_t v) {
 // The most one argument takes, but for its text.
 constexpr std::size_t argBound = 48;
 
-char* writeArg(char* p, const NativeCall& c, std::size_t n, Form form) {
+char* writeArg(char* p, const NativeCall& c, std::size_t n, Form form, Memo& m) {
     const std::uint64_t slot = c.slots[n];
     switch (c.kind(n)) {
         case 'i':
@@ -47,17 +58,17 @@ char* writeArg(char* p, const NativeCall& c, std::size_t n, Form form) {
             return form == Form::people ? writeHash32(p, slot)
                                         : writeUnsigned(p, static_cast<std::uint32_t>(slot));
         case 'f':
-            return writeFloat(p, lowFloat(slot));
+            return writeMemoFloat(p, lowFloat(slot), m);
         case 'b':
             // anything but 0 or 1 is a fault of the caller, and shown as it came
-            if (slot <= 1) return writeRaw(p, slot == 1 ? "true" : "false");
+            if (slot <= 1) return slot == 1 ? writeRaw(p, "true") : writeRaw(p, "false");
             return writeUnsigned(p, slot);
         case 's':
             return writeString(p, c.texts[n]);
         case 'o':
-            p = writeRaw(p, form == Form::people ? "&" : "{\"out\":");
+            p = form == Form::people ? writeRaw(p, "&") : writeRaw(p, "{\"out\":");
             p = writeInt(p, c.outBefore[n]);
-            p = writeRaw(p, form == Form::people ? "->" : ",\"after\":");
+            p = form == Form::people ? writeRaw(p, "->") : writeRaw(p, ",\"after\":");
             p = writeInt(p, c.outAfter[n]);
             if (form == Form::json) *p++ = '}';
             return p;
@@ -66,15 +77,15 @@ char* writeArg(char* p, const NativeCall& c, std::size_t n, Form form) {
     }
 }
 
-char* writeArgs(char* p, const NativeCall& c, Form form) {
+char* writeArgs(char* p, const NativeCall& c, Form form, Memo& m) {
     for (std::size_t n = 0; n < c.count; ++n) {
-        if (n > 0) p = writeRaw(p, form == Form::people ? ", " : ",");
-        p = writeArg(p, c, n, form);
+        if (n > 0) p = form == Form::people ? writeRaw(p, ", ") : writeRaw(p, ",");
+        p = writeArg(p, c, n, form, m);
     }
     return p;
 }
 
-char* writeResult(char* p, const NativeCall& c, Form form) {
+char* writeResult(char* p, const NativeCall& c, Form form, Memo& m) {
     const auto& r = c.result;
     switch (c.native != nullptr ? c.native->result : 'n') {
         case 'i':
@@ -83,14 +94,14 @@ char* writeResult(char* p, const NativeCall& c, Form form) {
             return form == Form::people ? writeHash32(p, r[0])
                                         : writeUnsigned(p, static_cast<std::uint32_t>(r[0]));
         case 'f':
-            return writeFloat(p, lowFloat(r[0]));
+            return writeMemoFloat(p, lowFloat(r[0]), m);
         case 'v':
             *p++ = '[';
-            p = writeFloat(p, lowFloat(r[0]));
+            p = writeMemoFloat(p, lowFloat(r[0]), m);
             *p++ = ',';
-            p = writeFloat(p, lowFloat(r[1]));
+            p = writeMemoFloat(p, lowFloat(r[1]), m);
             *p++ = ',';
-            p = writeFloat(p, lowFloat(r[2]));
+            p = writeMemoFloat(p, lowFloat(r[2]), m);
             *p++ = ']';
             return p;
         default:
@@ -99,22 +110,40 @@ char* writeResult(char* p, const NativeCall& c, Form form) {
 }
 
 std::size_t callBound(const NativeCall& c) {
-    std::size_t bound = 128 + std::strlen(c.name()) + 4 * json::numberBound;
-    for (std::size_t n = 0; n < c.count; ++n)
-        bound += argBound + json::stringBound(c.texts[n]);
-    return bound;
+    // a name is at most 255 characters; a text's every byte may take six escaped
+    return 128 + 255 + 4 * json::numberBound + c.count * (argBound + 2) + 6 * c.textBytes;
 }
 
-char* writeHead(char* p, std::string_view ev, const EventView& e, bool withTick) {
-    p = writeRaw(p, "{\"ev\":\"");
-    p = writeRaw(p, ev);
-    p = writeRaw(p, "\",\"frame\":");
-    p = writeUnsigned(p, e.frame);
-    if (withTick) {
-        p = writeRaw(p, ",\"tick\":");
-        p = writeUnsigned(p, e.tick);
+// Whether an event of each kind carries its tick.
+constexpr bool withTick[] = {true, true, false, true, false, true};
+static_assert(std::size(withTick) == std::size(eventKindNames));
+
+// {"ev":"KIND","frame":F, then ,"tick":T for the kinds that carry it. The heads of every kind are
+// written once a frame and tick, and copied from the memo.
+char* writeHead(char* p, const EventView& e, Memo& s) {
+    if (!s.headsKnown || s.frame != e.frame || s.tick != e.tick) {
+        s.frame = e.frame;
+        s.tick = e.tick;
+        s.headsKnown = true;
+        for (std::size_t k = 0; k < s.heads.size(); ++k) {
+            char* t = writeRaw(s.heads[k].text, "{\"ev\":\"");
+            t = writeRaw(t, eventKindNames[k]);
+            t = writeRaw(t, "\",\"frame\":");
+            t = writeUnsigned(t, e.frame);
+            if (withTick[k]) {
+                t = writeRaw(t, ",\"tick\":");
+                t = writeUnsigned(t, e.tick);
+            }
+            s.heads[k].length = static_cast<std::uint8_t>(t - s.heads[k].text);
+        }
     }
-    return p;
+    const Memo::Head& head = s.heads[static_cast<std::size_t>(e.kind)];
+    return writeRaw(p, std::string_view(head.text, head.length));
+}
+
+std::string_view nameOf(const NativeCall& c) {
+    return c.native != nullptr ? std::string_view(c.native->name, c.native->nameLength)
+                               : std::string_view("unknown");
 }
 
 char* writeKeyName(char* p, std::int32_t vk) {
@@ -136,41 +165,41 @@ std::size_t eventBound(const EventView& e) {
 }
 
 // One event and its newline.
-char* writeEvent(char* p, const EventView& e) {
+char* writeEvent(char* p, const EventView& e, Memo& s) {
+    p = writeHead(p, e, s);
     switch (e.kind) {
         case EventKind::frame:
-            p = writeHead(p, "frame", e, true);
-            break;
         case EventKind::tick:
-            p = writeHead(p, "tick", e, true);
             break;
         case EventKind::key:
-            p = writeHead(p, "key", e, false);
             p = writeRaw(p, ",\"vk\":\"");
             p = writeKeyName(p, e.vk);
-            p = writeRaw(p, e.down ? "\",\"down\":true" : "\",\"down\":false");
+            p = e.down ? writeRaw(p, "\",\"down\":true") : writeRaw(p, "\",\"down\":false");
             break;
         case EventKind::wait:
-            p = writeHead(p, "wait", e, false);
             p = writeRaw(p, ",\"ms\":");
             p = writeUnsigned(p, e.ms);
             break;
         case EventKind::fault:
-            p = writeHead(p, "fault", e, true);
             p = writeRaw(p, ",\"what\":");
             p = writeString(p, e.what);
             break;
         case EventKind::native: {
             const NativeCall& c = *e.call;
-            p = writeHead(p, "native", e, true);
-            p = writeRaw(p, ",\"hash\":\"0x");
-            p = writeHex(p, c.hash, 16);
-            p = writeRaw(p, "\",\"name\":\"");
-            p = writeRaw(p, c.name());
-            p = writeRaw(p, "\",\"args\":[");
-            p = writeArgs(p, c, Form::json);
+            Memo::Native& n = s.natives[c.hash % s.natives.size()];
+            if (n.length == 0 || n.hash != c.hash) {
+                char* t = writeRaw(n.text, ",\"hash\":\"0x");
+                t = writeHex(t, c.hash, 16);
+                t = writeRaw(t, "\",\"name\":\"");
+                t = writeRaw(t, nameOf(c));
+                t = writeRaw(t, "\",\"args\":[");
+                n.hash = c.hash;
+                n.length = static_cast<std::uint16_t>(t - n.text);
+            }
+            p = writeRaw(p, std::string_view(n.text, n.length));
+            p = writeArgs(p, c, Form::json, s);
             p = writeRaw(p, "],\"result\":");
-            p = writeResult(p, c, Form::json);
+            p = writeResult(p, c, Form::json, s);
             break;
         }
     }
@@ -183,7 +212,8 @@ char* writeEvent(char* p, const EventView& e) {
 
 std::string toJson(const EventView& event) {
     std::string out(eventBound(event), '\0');
-    out.resize(static_cast<std::size_t>(writeEvent(out.data(), event) - out.data()) - 1);
+    Memo memo;
+    out.resize(static_cast<std::size_t>(writeEvent(out.data(), event, memo) - out.data()) - 1);
     return out;
 }
 
@@ -194,13 +224,14 @@ std::string toJson(const Event& event) {
 
 std::string callText(const NativeCall& call) {
     std::string out(callBound(call), '\0');
-    char* p = writeRaw(out.data(), call.name());
+    Memo memo;
+    char* p = writeRaw(out.data(), nameOf(call));
     *p++ = '(';
-    p = writeArgs(p, call, Form::people);
+    p = writeArgs(p, call, Form::people, memo);
     *p++ = ')';
     if (call.native != nullptr && call.native->result != 'n') {
         p = writeRaw(p, " = ");
-        p = writeResult(p, call, Form::people);
+        p = writeResult(p, call, Form::people, memo);
     }
     out.resize(static_cast<std::size_t>(p - out.data()));
     return out;
@@ -209,13 +240,16 @@ std::string callText(const NativeCall& call) {
 // ---- the writer
 
 TraceWriter::TraceWriter(ByteOutput& out)
-    : out_(out), buffer_(std::make_unique<char[]>(1 << 18)), capacity_(1 << 18) {}
+    : out_(out),
+      buffer_(std::make_unique<char[]>(1 << 18)),
+      capacity_(1 << 18),
+      memo_(std::make_unique<Memo>()) {}
 
 TraceWriter::~TraceWriter() = default;
 
 void TraceWriter::record(const EventView& event) {
     char* p = room(eventBound(event));
-    used_ = static_cast<std::size_t>(writeEvent(p, event) - buffer_.get());
+    used_ = static_cast<std::size_t>(writeEvent(p, event, *memo_) - buffer_.get());
 }
 
 void TraceWriter::flush() {

@@ -2,7 +2,9 @@
 // gives the same bytes on every build. And a native call as people read it.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -41,6 +43,36 @@ class TraceWriter final : public EventSink {
     // Hands what is buffered to the output.
     void flush();
 
+    // Texts written before that are likely to come again: the frame and tick of the latest
+    // event, which every event of a frame repeats, and the floats met lately, as a frame draws
+    // the same lines at the same places frame after frame.
+    struct Memo {
+        // each kind's {"ev":...,"frame":F and ,"tick":T where it has one, for one frame and tick
+        std::uint64_t frame = 0;
+        std::uint32_t tick = 0;
+        bool headsKnown = false;
+        struct Head {
+            std::uint8_t length = 0;
+            char text[72] = {};
+        };
+        std::array<Head, 6> heads{};
+
+        struct Float {
+            std::uint32_t bits = 0;
+            std::uint8_t length = 0;  // 0: empty
+            char text[19] = {};
+        };
+        std::array<Float, 256> floats{};
+
+        // what follows the tick of a native's event up to its arguments: its hash and name
+        struct Native {
+            std::uint64_t hash = 0;
+            std::uint16_t length = 0;  // 0: empty
+            char text[320] = {};
+        };
+        std::array<Native, 256> natives{};
+    };
+
   private:
     // Room for `bound` more characters; flushes, or grows for an event larger than the buffer.
     char* room(std::size_t bound);
@@ -49,6 +81,7 @@ class TraceWriter final : public EventSink {
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_;
     std::size_t used_ = 0;
+    std::unique_ptr<Memo> memo_;
 };
 
 // A byte output into a string, for tests and tools that keep a trace in memory.

@@ -1,7 +1,6 @@
 // The spawn menu: the ped model catalogue as 69 pages of ten cells in a row. Not a list menu:
 // it moves sideways as well, and its keys turn pages.
 #include <cstddef>
-#include <memory_resource>
 
 #include "bodyguard/main_menu.h"
 #include "bodyguard/ped_models.h"
@@ -23,7 +22,7 @@ constexpr DWORD periodIdleMs = 0;
 // without a model gets no cell.
 void drawSpawnMenu() {
     std::byte buffer[512];  // the title and ten captions of at most 16 characters
-    std::pmr::monotonic_buffer_resource arena(buffer, sizeof buffer);
+    FrameArena arena(buffer, sizeof buffer);
 
     char title[32];
     formatCaption(title, "SPAWN BODYGUARD   %d / %d", scriptState.spawnPage + 1, spawnPages);

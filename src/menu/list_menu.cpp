@@ -1,7 +1,6 @@
 #include "menu/list_menu.h"
 
 #include <cstddef>
-#include <memory_resource>
 
 #include "menu/menu_line.h"
 #include "runtime/natives.h"
@@ -14,7 +13,7 @@ constexpr DWORD periodAfterMoveMs = 150;
 constexpr DWORD periodAfterSelectMs = 200;
 constexpr DWORD periodIdleMs = 0;
 
-OwnedString lineText(const ListMenu& menu, std::int32_t i, std::pmr::memory_resource* memory) {
+OwnedString lineText(const ListMenu& menu, std::int32_t i, FrameArena* memory) {
     if (menu.items == nullptr) return OwnedString(menu.bareCaptions[i], memory);
     const MenuItem& item = menu.items[i];
     return menuLineText(OwnedString(item.caption, memory), item.state);
@@ -25,7 +24,7 @@ OwnedString lineText(const ListMenu& menu, std::int32_t i, std::pmr::memory_reso
 void drawListMenu(const ListMenu& menu) {
     // enough for the longest menu's texts; the arena falls back to the heap, never fails
     std::byte buffer[1024];
-    std::pmr::monotonic_buffer_resource arena(buffer, sizeof buffer);
+    FrameArena arena(buffer, sizeof buffer);
 
     drawMenuLine(OwnedString(menu.title, &arena), 250, 15, 18, 0, 5, false, true, true);
     const std::int32_t active = *menu.line;

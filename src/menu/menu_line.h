@@ -1,12 +1,13 @@
 // One menu line: a text on a filled rectangle, drawn for one frame.
 #pragma once
 
-#include <memory_resource>
 #include <string>
+
+#include "menu/frame_arena.h"
 
 // Line texts are owned strings composed afresh every frame. The menus give them a frame-local
 // buffer as their memory, so drawing takes nothing from the heap.
-using OwnedString = std::pmr::string;
+using OwnedString = std::basic_string<char, std::char_traits<char>, FrameAllocator<char>>;
 
 // Draws `caption` on its rectangle. Lengths are pixels of the resolution the host reports:
 // `lineHeight` is the margin above and below the text, `textLeft` the text's offset from

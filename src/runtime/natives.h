@@ -6,7 +6,6 @@
 // so nothing is evaluated between nativeInit and nativeCall and two calls never interleave.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -31,9 +30,12 @@ constexpr std::uint64_t slot(std::uint32_t v) {
 constexpr std::uint64_t slot(bool v) {
     return v ? 1 : 0;
 }
-// float: the IEEE-754 bit pattern in the low half.
+// float: the IEEE-754 bit pattern in the low half, copied out as std::bit_cast would, which not
+// every standard library has.
 inline std::uint64_t slot(float v) {
-    return std::bit_cast<std::uint32_t>(v);
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
 }
 // texts and out-arguments: the address in full.
 inline std::uint64_t slot(const char* v) {

@@ -18,20 +18,14 @@ cases=(
     "a 32-bit image|s/pei-x86-64/pei-i386/|is not a 64-bit Windows image"
 )
 
-failed=0
+# shellcheck source=judge.sh
+source "$here/judge.sh"
+
 for c in "${cases[@]}"; do
     IFS='|' read -r name edit expected <<<"$c"
     sed -e "$edit" "$here/fixtures/imports.txt" >"$work/listing.txt"
     status=0
     output=$("$here/check_imports.sh" --listing "$work/listing.txt" 2>&1) || status=$?
-    if [ -z "$expected" ] && [ $status -ne 0 ]; then
-        echo "FAIL $name: rejected: $output"
-        failed=1
-    elif [ -n "$expected" ] && { [ $status -eq 0 ] || [[ $output != *"$expected"* ]]; }; then
-        echo "FAIL $name: expected a failure saying '$expected', got status $status: $output"
-        failed=1
-    else
-        echo "ok   $name"
-    fi
+    judge "$name" "$status" "$output" "$expected"
 done
 exit $failed

@@ -21,20 +21,14 @@ cases=(
     "a four-part version|s/0, 1, 0, 0/0, 1, 0, 3/;s/\"0.1.0\"/\"0.1.0.3\"/|0.1.0.3|"
 )
 
-failed=0
+# shellcheck source=judge.sh
+source "$here/judge.sh"
+
 for c in "${cases[@]}"; do
     IFS='|' read -r name edit version expected <<<"$c"
     sed -e "$edit" "$here/fixtures/version.rc" >"$work/version.rc"
     status=0
     output=$("$here/check_version.sh" --listing "$work/version.rc" "$version" 2>&1) || status=$?
-    if [ -z "$expected" ] && [ $status -ne 0 ]; then
-        echo "FAIL $name: rejected: $output"
-        failed=1
-    elif [ -n "$expected" ] && { [ $status -eq 0 ] || [[ $output != *"$expected"* ]]; }; then
-        echo "FAIL $name: expected a failure saying '$expected', got status $status: $output"
-        failed=1
-    else
-        echo "ok   $name"
-    fi
+    judge "$name" "$status" "$output" "$expected"
 done
 exit $failed
