@@ -111,12 +111,13 @@ INSTANTIATE_TEST_SUITE_P(Table, SpawnPace,
 // The spawn's own waits come first: the 200 ms after a spawn count from the model's release.
 TEST_F(Play, AfterASpawnTheKeysAreRead200MsAfterTheModelIsReleased) {
     options.frameMs = 1;
+    options.events = emu::eventBit(emu::EventKind::key) | emu::eventBit(emu::EventKind::native);
     enter({0});
-    host().at(cursor).down(VK_NUMPAD5);
-    host().at(cursor + 700).up(VK_NUMPAD5);
-    host().runUntil(cursor + 950);
+    host().at(cursor).down(VK_NUMPAD5);  // a spawn at every reading
+    host().at(cursor + 400).up(VK_NUMPAD5);
+    host().runUntil(cursor + 650);
     const std::vector<const emu::Event*> releases = calls("model_release");
-    ASSERT_GE(releases.size(), 3u);
+    ASSERT_EQ(releases.size(), 2u);
     const std::vector<std::uint32_t> ticks = readingTicks(VK_NUMPAD4);
     for (const emu::Event* release : releases) {
         const auto next = std::upper_bound(ticks.begin(), ticks.end(), release->tick);
