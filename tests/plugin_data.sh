@@ -11,13 +11,15 @@ objdump=$1 library=$2
 [ -f "$library" ] || { echo "$library is missing" >&2; exit 1; }
 
 # "section size name" of every object symbol; .data.rel.ro is constant once loaded, and the
-# DW.ref entries are the compiler's own
+# DW.ref entries are the compiler's own, as are AddressSanitizer's __odr_asan markers, one for each
+# global it instruments
 mutable=$("$objdump" -t -C "$library" | awk '
     $0 ~ / O / {
         for (i = 1; i <= NF; ++i) if ($i == "O") break
         section = $(i + 1)
         if (section !~ /^\.(data|bss|tbss|tdata)/ || section ~ /^\.data\.rel\.ro/) next
         if (section ~ /DW\.ref\./) next
+        if ($NF ~ /^__odr_asan\./) next
         name = ""
         for (j = i + 3; j <= NF; ++j) name = name (name == "" ? "" : " ") $j
         print name
