@@ -11,6 +11,7 @@
 #include "host/linked_plugin.h"
 #include "play.h"
 #include "play/terminal_play.h"
+#include "program.h"
 #include "record/scenario.h"
 
 namespace fs = std::filesystem;
@@ -113,12 +114,12 @@ TEST_F(Cli, AScenarioStartsAtItsOwnTickUnlessTheCommandLineSaysOtherwise) {
     const std::string wrap = std::string(RETINUE_SOURCE_DIR) + "/scenarios/wrap.keys";
     const std::string world = (dir / "w.json").string();
     ASSERT_EQ(run({wrap, "--show", "--world", world}), 0) << err.str();
-    EXPECT_THAT(out.str(), HasSubstr("frame 0 tick 4294963696\n"));
+    EXPECT_THAT(out.str(), HasSubstr("at 0 ms (frame 0, tick 4294963696)\n"));
     EXPECT_THAT(read(world), HasSubstr(R"("members":[256,257,258,259])")) << "spawned across it";
 
     out.str("");
     ASSERT_EQ(run({wrap, "--show", "--start-tick", "5000"}), 0) << err.str();
-    EXPECT_THAT(out.str(), HasSubstr("frame 0 tick 5000\n"));
+    EXPECT_THAT(out.str(), HasSubstr("at 0 ms (frame 0, tick 5000)\n"));
 }
 
 TEST_F(Cli, EventsOptionKeepsOnlyTheKindsNamed) {
@@ -137,11 +138,14 @@ TEST_F(Cli, EventsOptionKeepsOnlyTheKindsNamed) {
     EXPECT_GT(count, 0);
 }
 
-TEST_F(Cli, ShowPrintsEachNewScreenWithTheActiveLineMarked) {
+// Each screen is headed by its virtual time in ms, the unit of scenarios and --png: the frame
+// that starts at 304 ms is the first to show the move made at 300.
+TEST_F(Cli, ShowPrintsEachNewScreenWithTheActiveLineMarkedAndItsTimeInMs) {
     ASSERT_EQ(run({write("s.keys", "at 0 tap END\nat 300 tap NUMPAD2\nend 600\n"), "--show"}), 0);
-    EXPECT_THAT(out.str(), HasSubstr("frame 0 tick 12345678\n"
+    EXPECT_THAT(out.str(), HasSubstr("at 0 ms (frame 0, tick 12345678)\n"
                                      "# TOLVERANDISKEM\n> SPAWN\n  WEAPONS\n"));
-    EXPECT_THAT(out.str(), HasSubstr("  SPAWN\n> WEAPONS\n"));
+    EXPECT_THAT(out.str(), HasSubstr("at 304 ms (frame 19, tick 12345982)\n"
+                                     "# TOLVERANDISKEM\n  SPAWN\n> WEAPONS\n"));
 }
 
 TEST_F(Cli, ATraceReplacesAnEarlierOneAndOneThatCannotBeWrittenLeavesNothing) {
@@ -151,9 +155,10 @@ TEST_F(Cli, ATraceReplacesAnEarlierOneAndOneThatCannotBeWrittenLeavesNothing) {
     EXPECT_THAT(read(trace), ::testing::StartsWith("{\"ev\":\"frame\""));
 
     fs::create_directory(dir / "taken");  // a folder where the file should go
-    EXPECT_EQ(run({scenario, "--trace", (dir / "taken").string()}), 2);
-    EXPECT_THAT(err.str(), HasSubstr("taken: cannot be written"));
-    EXPECT_FALSE(fs::exists(dir / "taken.partial"));
+    EXPECT_EQ(run({scenario, "--trace", (dir / "taken").string()}), 1);
+    EXPECT_THAT(err.str(), HasSubstr("taken: cannot be written: Is a directory\n"));
+    EXPECT_TRUE(fs::is_directory(dir / "taken"));
+    EXPECT_TRUE(fs::is_empty(dir / "taken"));
 }
 
 struct BadInput {
@@ -176,6 +181,7 @@ TEST_P(BadInputs, GetOneLineNamingTheFaultExitStatus2AndNoTrace) {
     const std::string message = err.str();
     EXPECT_THAT(message, HasSubstr(GetParam().message));
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    EXPECT_LT(message.size(), 300u + dir.string().size()) << "a word is echoed whole";
     EXPECT_TRUE(fs::is_empty(dir) || !fs::exists(dir / "t.jsonl"));
     EXPECT_FALSE(fs::exists(dir / "t.jsonl.partial"));
 }
@@ -196,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"BadNumber", "end 10\n", {"--start-tick", "12x"}, "--start-tick: '12x'"},
         BadInput{"BadScreen", "end 10\n", {"--screen", "1280"}, "--screen: expected WxH"},
         BadInput{"BadEvent", "end 10\n", {"--events", "frame,pixels"}, "unknown event kind"},
-        BadInput{"MissingValue", "end 10\n", {"--trace"}, "--trace: missing value"},
+        BadInput{"MissingValue", "end 10\n", {"--trace"}, "--trace: 1 required FILE missing"},
         BadInput{"BadStartTick", "start-tick -1\nend 10\n", {}, "bad.keys:1: '-1' is not a tick"},
         BadInput{"BadCharHeight", "end 10\n", {"--char-height", "tall"}, "--char-height: 'tall'"},
         BadInput{"BadLineCount", "end 10\n", {"--line-count", "1.5"}, "--line-count: '1.5'"},
@@ -221,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  "bad.keys:1: 'north' is not a number"},
         BadInput{"InfinitePosition", "player-position 1 inf 2\nend 10\n", {}, "bad.keys:1: 'inf'"},
-        BadInput{"WorldMissingValue", "end 10\n", {"--world"}, "--world: missing value"},
+        BadInput{"WorldMissingValue", "end 10\n", {"--world"}, "--world: 1 required FILE missing"},
         BadInput{"PluginFile",
                  "end 10\n",
                  {"--plugin", "retinue.asi"},
@@ -237,7 +243,174 @@ INSTANTIATE_TEST_SUITE_P(
                  "end 10\n",
                  {"--png", "menu.png@10"},
                  "--png: 10 ms is not before the end of"},
-        BadInput{"PngMissingValue", "end 10\n", {"--png"}, "--png: missing value"}),
+        BadInput{"PngMissingValue", "end 10\n", {"--png"}, "--png: 1 required FILE@MS missing"},
+        // a word quoted in an error is shown whole up to its length, control bytes escaped
+        BadInput{"NulInAKey",
+                 std::string("at 10 tap END\0X\nend 100\n", 24),
+                 {},
+                 "bad.keys:1: unknown key 'END\\x00X'\n"},
+        BadInput{"EscapesInAKey",
+                 "at 10 tap \x1b[2J\x9b\xc2\x9b"
+                 "END\nend 100\n",
+                 {},
+                 "bad.keys:1: unknown key '\\x1b[2J\\x9b\\xc2\\x9b"
+                 "END'\n"},
+        BadInput{"UnicodeInAModel",
+                 "model-missing caf\xc3\xa9\nend 10\n",
+                 {},
+                 "bad.keys:1: unknown model 'caf\xc3\xa9'\n"},
+        BadInput{
+            "AHugeWord",
+            "at 10 tap " + std::string(1'000'000, 'K') + "\nend 100\n",
+            {},
+            "bad.keys:1: unknown key 'KKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKK"
+            "...' (1000000 bytes)\n"},
+        BadInput{"EscapesInAnOption",
+                 "end 10\n",
+                 {"--frame-ms", "1\x1b]0;title\x07"},
+                 "--frame-ms: '1\\x1b]0;title\\x07' is not a valid number\n"},
+        // scenario lines that can't be meant
+        BadInput{
+            "KeyAtTheEnd", "at 100 tap END\nend 100\n", {}, "bad.keys:1: at 100 is not before"},
+        BadInput{"KeyAfterALaterEnd",
+                 "end 50\n\nat 60 down END\n",
+                 {},
+                 "bad.keys:3: at 60 is not before the end, 50 ms (line 1)"},
+        BadInput{"TapHeldNoTime",
+                 "at 10 tap END 0\nend 100\n",
+                 {},
+                 "bad.keys:1: a tap is held for 1 ms at least"},
+        BadInput{"SecondStartTick",
+                 "start-tick 5\nend 10\nstart-tick 6\n",
+                 {},
+                 "bad.keys:3: a second start-tick line; the first is line 1"},
+        BadInput{"SecondPosition",
+                 "player-position 1 2 3\nplayer-position 1 2 4\nend 10\n",
+                 {},
+                 "bad.keys:2: a second player-position line"},
+        BadInput{"SecondHeading",
+                 "player-heading 1\nplayer-heading 2\nend 10\n",
+                 {},
+                 "bad.keys:2: a second player-heading line"},
+        BadInput{"SecondLoadFrames",
+                 "model-load-frames 1\nmodel-load-frames 2\nend 10\n",
+                 {},
+                 "bad.keys:2: a second model-load-frames line"},
+        BadInput{"ByteOrderMarkInside",
+                 "end 10\n\xef\xbb\xbf"
+                 "end 10\n",
+                 {},
+                 "bad.keys:2:"},
+        // options given twice, or that can't be met
+        BadInput{"TraceTwice", "end 10\n", {"--trace", "u.jsonl"}, "--trace: given more than once"},
+        BadInput{"FrameMsTwice",
+                 "end 10\n",
+                 {"--frame-ms", "10", "--frame-ms", "20"},
+                 "--frame-ms: given more than once"},
+        BadInput{"ShowTwice", "end 10\n", {"--show", "--show"}, "--show: given more than once"},
+        BadInput{"LineCountNan", "end 10\n", {"--line-count", "nan"}, "--line-count: 'nan' is not"},
+        BadInput{"PngOnNoScreen",
+                 "end 10\n",
+                 {"--png", "p.png@5", "--screen", "0x0"},
+                 "--png: pictures are drawn at screens of 1x1 to 32767x32767, not 0x0"},
+        BadInput{"PngOnAHugeScreen",
+                 "end 10\n",
+                 {"--png", "p.png@5", "--screen", "32768x10"},
+                 "not 32768x10"},
+        BadInput{"EmptyPlugin", "end 10\n", {"--plugin", ""}, "--plugin: the path is empty"}),
+    CaseName());
+
+TEST_F(Cli, AScenarioThatIsAFolderIsCalledOne) {
+    EXPECT_EQ(run({dir.string()}), 2);
+    EXPECT_EQ(err.str(),
+              "retinue-host: " + dir.string() + ": is a directory, not a scenario file\n");
+}
+
+// A scenario saved by an editor that marks its files as UTF-8.
+TEST_F(Cli, AByteOrderMarkStartsAScenarioUnseen) {
+    const std::string trace = (dir / "t.jsonl").string();
+    ASSERT_EQ(run({write("s.keys",
+                         "\xef\xbb\xbf"
+                         "at 0 tap END\nend 40\n"),
+                   "--trace", trace}),
+              0)
+        << err.str();
+    EXPECT_THAT(read(trace),
+                HasSubstr("\"name\":\"text_add_string\",\"args\":[\"TOLVERANDISKEM\"]"));
+}
+
+// ---- the program: its help, its version, and words it doesn't know
+
+class Program : public Cli {
+  protected:
+    program::Ran host(const std::vector<std::string>& args) {
+        return program::run(args, dir / "stdio");
+    }
+};
+
+TEST_F(Program, HelpIsPrintedOnStandardOutputEveryWayItIsAskedFor) {
+    const program::Ran help = host({"--help"});
+    ASSERT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_THAT(help.out, ::testing::StartsWith("usage: retinue-host COMMAND [OPTIONS]\n"));
+    EXPECT_THAT(help.out, HasSubstr("\n  --frame-ms N            the virtual length of a frame "
+                                    "in ms (default: 16)\n"));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"-h"}, {"help"}, {"run", "--help"}, {"run", "-h"}}) {
+        const program::Ran again = host(args);
+        EXPECT_EQ(again.status, 0) << args.back();
+        EXPECT_EQ(again.err, "") << args.back();
+        if (args[0] == "run") {
+            EXPECT_THAT(again.out,
+                        ::testing::StartsWith("usage: retinue-host run SCENARIO [OPTIONS]\n"));
+            EXPECT_THAT(again.out, HasSubstr("\n  --frame-ms N "));
+        } else {
+            EXPECT_EQ(again.out, help.out) << args.back();
+        }
+    }
+}
+
+// The README's usage is the program's own help, word for word.
+TEST_F(Program, TheReadmeShowsTheHelpAsItIs) {
+    const std::string readme = read(std::string(RETINUE_SOURCE_DIR) + "/README.md");
+    const std::size_t start = readme.find("```\nusage: retinue-host COMMAND");
+    ASSERT_NE(start, std::string::npos) << "the README has no usage block";
+    const std::size_t end = readme.find("```\n", start + 4);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(readme.substr(start + 4, end - start - 4), host({"--help"}).out);
+}
+
+TEST_F(Program, VersionIsTheProjects) {
+    const program::Ran version = host({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "retinue-host " RETINUE_VERSION "\n");
+}
+
+struct BadUsage {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message;
+};
+
+class BadUsages : public Program, public ::testing::WithParamInterface<BadUsage> {};
+
+TEST_P(BadUsages, GetOneLineOnStandardErrorAndExit2) {
+    const program::Ran ran = host(GetParam().args);
+    EXPECT_EQ(ran.status, 2);
+    EXPECT_EQ(ran.out, "");
+    EXPECT_EQ(ran.err, "retinue-host: " + std::string(GetParam().message) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadUsages,
+    ::testing::Values(
+        BadUsage{"NoCommand", {}, "give a command: retinue-host --help lists them"},
+        BadUsage{"UnknownCommand", {"walk"}, "unknown command 'walk'"},
+        BadUsage{"UnknownOption", {"--fast"}, "unknown option '--fast'"},
+        BadUsage{"EscapedCommand", {"\x1b[2Jrun"}, "unknown command '\\x1b[2Jrun'"},
+        BadUsage{"RunWithoutScenario", {"run"}, "SCENARIO is required"},
+        BadUsage{"RunUnknownOption", {"run", "s.keys", "--fast"}, "unknown option '--fast'"},
+        BadUsage{"RunTwoScenarios", {"run", "a.keys", "b.keys"}, "unexpected argument 'b.keys'"}),
     CaseName());
 
 TEST(PlayCommand, TakesNoArguments) {
@@ -260,12 +433,12 @@ TEST(Scenario, KeysTakeNamesAndHexCodes) {
 
 TEST(Scenario, TapHoldsForItsTimeOr50Ms) {
     const emu::Scenario s =
-        emu::parseScenario("at 10 tap END   # comment\nat 20 tap BACK 300\nend 9\n");
+        emu::parseScenario("at 10 tap END   # comment\nat 20 tap BACK 300\nend 400\n");
     ASSERT_EQ(s.keys.size(), 4u);
     EXPECT_EQ(s.keys[1].ms, 60u);
     EXPECT_FALSE(s.keys[1].down);
     EXPECT_EQ(s.keys[3].ms, 320u);
-    EXPECT_EQ(s.endMs, 9u);
+    EXPECT_EQ(s.endMs, 400u);
 }
 
 }  // namespace

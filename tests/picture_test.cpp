@@ -165,12 +165,13 @@ TEST_F(PngOption, DrawsTheFrameShownAtEachTimeAtTheScreenSize) {
 
 // The trace and the world would have been written first; a picture that can't be leaves them
 // unwritten too.
-TEST_F(PngOption, AnUnwritableFileIsOneLineAndExit2AndNothingIsWritten) {
+TEST_F(PngOption, AnUnwritableFileIsOneLineWithTheReasonAndExit1AndNothingIsWritten) {
     EXPECT_EQ(run({"--trace", (dir / "t.jsonl").string(), "--world", (dir / "w.json").string(),
                    "--png", (dir / "no" / "such.png").string() + "@0"}),
-              2);
+              1);
     const std::string message = err.str();
-    EXPECT_THAT(message, ::testing::HasSubstr("such.png: cannot be written\n"));
+    EXPECT_THAT(message,
+                ::testing::HasSubstr("such.png: cannot be written: No such file or directory\n"));
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }

@@ -1,13 +1,16 @@
 #include "cli/run.h"
 
+#include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
+#include <system_error>
 
 #include "base/float_text.h"
+#include "base/quote.h"
+#include "cli/command_line.h"
+#include "cli/output_file.h"
 #include "game/menu_screen.h"
 #include "host/host.h"
 #include "picture/picture.h"
@@ -15,15 +18,11 @@
 #include "record/trace.h"
 #include "record/world_json.h"
 
+namespace fs = std::filesystem;
+
 namespace emu {
 
 namespace {
-
-constexpr const char* usage =
-    "usage: retinue-host play | retinue-host run SCENARIO [--plugin FILE] [--trace FILE] "
-    "[--world FILE] [--png FILE@MS]... [--events frame,native,key,tick,wait] [--start-tick N] "
-    "[--frame-ms N] [--screen WxH] [--show] [--line-count N] [--char-height X] [--create-ped N] "
-    "[--add-blip N] [--flaky-model-checks]";
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -39,7 +38,7 @@ T number(const std::string& option, std::string_view text) {
             return std::from_chars(text.data(), text.data() + text.size(), value);
     }();
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        throw UsageError(option + ": '" + std::string(text) + "' is not a valid number");
+        throw UsageError(option + ": " + quotedWord(text) + " is not a valid number");
     return value;
 }
 
@@ -56,7 +55,7 @@ std::uint32_t eventMask(const std::string& list) {
                 known = true;
             }
         }
-        if (!known) throw UsageError("--events: unknown event kind '" + std::string(name) + "'");
+        if (!known) throw UsageError("--events: unknown event kind " + quotedWord(name));
         if (comma == std::string_view::npos) break;
         rest = rest.substr(comma + 1);
     }
@@ -65,6 +64,7 @@ std::uint32_t eventMask(const std::string& list) {
 
 // --png FILE@MS: the frame shown at virtual time MS, drawn to FILE.
 struct PictureArg {
+    std::string text;  // as given
     std::string path;
     std::uint64_t ms = 0;
 };
@@ -72,175 +72,238 @@ struct PictureArg {
 PictureArg pictureArg(const std::string& text) {
     const std::size_t at = text.rfind('@');
     if (at == std::string::npos || at == 0 || at + 1 == text.size())
-        throw UsageError("--png: expected FILE@MS, got '" + text + "'");
-    return {text.substr(0, at),
+        throw UsageError("--png: expected FILE@MS, got " + quotedWord(text));
+    if (text.compare(0, at, "-") == 0)
+        throw UsageError("--png " + printable(text) + ": a picture goes to a file, not to -");
+    return {text, text.substr(0, at),
             number<std::uint64_t>("--png", std::string_view(text).substr(at + 1))};
 }
 
-struct RunArgs {
-    std::string scenario;
-    std::string plugin;
-    std::string trace;
-    std::string world;
-    std::vector<PictureArg> pictures;
-    bool show = false;
-    bool startTickGiven = false;
-    Options options;
-};
-
-RunArgs parseRunArgs(const std::vector<std::string>& args) {
-    RunArgs run;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw UsageError(a + ": missing value");
-            return args[++i];
-        };
-        if (a == "--plugin") {
-            run.plugin = value();
-        } else if (a == "--trace") {
-            run.trace = value();
-        } else if (a == "--world") {
-            run.world = value();
-        } else if (a == "--events") {
-            run.options.events = eventMask(value());
-        } else if (a == "--start-tick") {
-            run.options.startTick = number<std::uint32_t>(a, value());
-            run.startTickGiven = true;
-        } else if (a == "--frame-ms") {
-            run.options.frameMs = number<std::uint32_t>(a, value());
-            if (run.options.frameMs == 0)
-                throw UsageError("--frame-ms: a frame lasts at least 1 ms");
-        } else if (a == "--screen") {
-            const std::string& size = value();
-            const std::size_t x = size.find('x', 1);
-            if (x == std::string::npos)
-                throw UsageError("--screen: expected WxH, got '" + size + "'");
-            run.options.screenWidth = number<std::int32_t>(a, std::string_view(size).substr(0, x));
-            run.options.screenHeight =
-                number<std::int32_t>(a, std::string_view(size).substr(x + 1));
-        } else if (a == "--line-count") {
-            run.options.answers.lineCount = number<std::int32_t>(a, value());
-        } else if (a == "--char-height") {
-            run.options.answers.characterHeight = number<float>(a, value());
-        } else if (a == "--create-ped") {
-            run.options.answers.createdPed = number<std::int32_t>(a, value());
-        } else if (a == "--add-blip") {
-            run.options.answers.addedBlip = number<std::int32_t>(a, value());
-        } else if (a == "--flaky-model-checks") {
-            run.options.answers.flakyModelChecks = true;
-        } else if (a == "--png") {
-            run.pictures.push_back(pictureArg(value()));
-        } else if (a == "--show") {
-            run.show = true;
-        } else if (!a.empty() && a[0] == '-') {
-            throw UsageError("unknown option '" + a + "'");
-        } else if (run.scenario.empty()) {
-            run.scenario = a;
-        } else {
-            throw UsageError("unexpected argument '" + a + "'");
-        }
-    }
-    if (run.scenario.empty()) throw UsageError(usage);
-    return run;
+std::string reasonOf(int error) {
+    return error == 0 ? "the write failed" : std::generic_category().message(error);
 }
 
-// An output written beside its target first and renamed over it only once every output is
-// complete, so a failed run leaves no partial or half-updated output. std::filesystem::rename
-// replaces an existing target on Windows too, where std::rename fails.
-class StagedFile final : public ByteOutput {
-  public:
-    explicit StagedFile(std::string path)
-        : path_(std::move(path)), file_(std::fopen(staged().c_str(), "wb")) {
-        if (file_ != nullptr) std::setvbuf(file_, nullptr, _IONBF, 0);  // writes come in big pieces
+Scenario readScenario(const std::string& path) {
+    std::error_code error;
+    if (fs::is_directory(path, error))
+        throw UsageError(printable(path) + ": is a directory, not a scenario file");
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw UsageError(printable(path) + ": cannot be read: " + reasonOf(errno));
+    std::stringstream text;
+    text << file.rdbuf();
+    if (file.bad()) throw UsageError(printable(path) + ": cannot be read: " + reasonOf(errno));
+    try {
+        return parseScenario(text.str());
+    } catch (const ScenarioError& e) {
+        throw UsageError(printable(path) + ":" + std::to_string(e.line) + ": " + e.what());
     }
-    ~StagedFile() { discard(); }
-    StagedFile(const StagedFile&) = delete;
-    StagedFile& operator=(const StagedFile&) = delete;
+}
 
-    const std::string& path() const { return path_; }
-    void write(const char* data, std::size_t size) override {
-        if (file_ != nullptr && std::fwrite(data, 1, size, file_) != size) failed_ = true;
-    }
-    // Closes the staged file; false when it could not be made or written in full.
-    bool close() {
-        if (file_ == nullptr) return false;
-        const bool closed = std::fclose(file_) == 0;
-        file_ = nullptr;
-        closed_ = true;
-        return closed && !failed_;
-    }
-    // Renames a closed staged file over the target.
-    bool commit() {
-        std::error_code error;
-        std::filesystem::rename(staged(), path_, error);
-        if (!error) committed_ = true;
-        return !error;
-    }
-    void discard() {
-        if (file_ != nullptr) std::fclose(file_);
-        file_ = nullptr;
-        if (!committed_) {
-            std::error_code error;
-            std::filesystem::remove(staged(), error);
-        }
-    }
-
-  private:
-    std::string staged() const { return path_ + ".partial"; }
-
-    std::string path_;
-    std::FILE* file_;
-    bool failed_ = false;
-    bool closed_ = false;
-    bool committed_ = false;
+// An output of the run and the option that asked for it: --trace, --world, --png a.png@300.
+struct Output {
+    std::string option;
+    std::unique_ptr<OutputFile> file;
 };
 
-int run(const std::vector<std::string>& args, const Plugin& linked, std::ostream& out,
-        std::ostream& err) {
-    const RunArgs runArgs = parseRunArgs(args);
-    Plugin plugin = linked;
-    if (!runArgs.plugin.empty()) plugin.file = runArgs.plugin;
+int failedOutput(std::ostream& err, const OutputFile& file) {
+    err << "retinue-host: "
+        << (file.kind() == OutputFile::Kind::standardOutput ? "standard output"
+                                                            : printable(file.path()))
+        << ": cannot be written: " << file.reason() << '\n';
+    return 1;
+}
+
+}  // namespace
+
+// The options as given, each read by the table below; numbers are read once the command runs.
+struct RunCommand::Args {
+    std::string scenario, plugin, trace, world, events, startTick, frameMs, screen, lineCount,
+        characterHeight, createdPed, addedBlip;
+    std::vector<std::string> pictures;
+    bool show = false, flakyModelChecks = false;
+};
+
+RunCommand::RunCommand(CLI::App& app, const Plugin& linked)
+    : args_(std::make_unique<Args>()), linked_(linked) {
+    command_ = app.add_subcommand("run", "plays a scenario file on the emulated host");
+    Args& a = *args_;
+    const Options defaults;
+    CLI::App& run = *command_;
+    run.add_option("SCENARIO", a.scenario,
+                   "the scenario file: keys at virtual times in ms, world lines, and its end")
+        ->required();
+    const bool linkedIn = linked.entry != nullptr;
+    addOnce(run, "--plugin", a.plugin,
+            linkedIn ? "loads the plug-in from FILE instead"
+                     : "loads the plug-in from FILE, retinue.asi; this host links none in",
+            "FILE", linkedIn ? "the one linked into this host" : "");
+    addOnce(run, "--trace", a.trace,
+            "writes the trace to FILE as it runs, a JSON object an event; - is standard output",
+            "FILE");
+    addOnce(run, "--world", a.world,
+            "writes the world at the end to FILE as JSON; - is "
+            "standard output",
+            "FILE");
+    run.add_option("--png", a.pictures,
+                   "draws the frame shown at MS ms to FILE as a PNG, on screens up to " +
+                       std::to_string(largestPictureSide) + "x" +
+                       std::to_string(largestPictureSide) + "; repeatable")
+        ->type_name("FILE@MS")
+        ->allow_extra_args(false);
+    run.add_flag("--show", a.show,
+                 "prints each new screen of the menus, headed by its virtual time in ms")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    addOnce(run, "--events", a.events,
+            "traces only the kinds in LIST, of frame,native,key,tick,wait; faults always", "LIST",
+            "all");
+    addOnce(run, "--start-tick", a.startTick, "the tick count when the host starts", "N",
+            std::to_string(defaults.startTick) + ", or the scenario's start-tick");
+    addOnce(run, "--frame-ms", a.frameMs, "the virtual length of a frame in ms", "N",
+            std::to_string(defaults.frameMs));
+    addOnce(run, "--screen", a.screen,
+            "the resolution the game reports; the menus are laid out for 1280x720 and overlap "
+            "at others",
+            "WxH",
+            std::to_string(defaults.screenWidth) + "x" + std::to_string(defaults.screenHeight));
+    addOnce(run, "--line-count", a.lineCount, "the game answers N to every line count", "N",
+            "the lines the text takes");
+    addOnce(run, "--char-height", a.characterHeight,
+            "the game answers X to every character height; nan and inf too", "X",
+            "0.05 * scale * screen height");
+    addOnce(run, "--create-ped", a.createdPed, "creating a ped answers handle N and makes nothing",
+            "N", "a new ped");
+    addOnce(run, "--add-blip", a.addedBlip, "adding a blip answers handle N and makes nothing", "N",
+            "a new blip");
+    run.add_flag("--flaky-model-checks", a.flakyModelChecks,
+                 "the model checks say no at every third call")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+RunCommand::~RunCommand() = default;
+
+bool RunCommand::chosen() const {
+    return command_->parsed();
+}
+
+int RunCommand::run(std::ostream& out, std::ostream& err) {
+    try {
+        return execute(out, err);
+    } catch (const UsageError& e) {
+        err << "retinue-host: " << e.what() << '\n';
+        return 2;
+    }
+}
+
+int RunCommand::execute(std::ostream& out, std::ostream& err) {
+    const Args& a = *args_;
+    const auto given = [&](const char* option) { return command_->count(option) > 0; };
+
+    Options options;
+    if (given("--events")) options.events = eventMask(a.events);
+    if (given("--start-tick"))
+        options.startTick = number<std::uint32_t>("--start-tick", a.startTick);
+    if (given("--frame-ms")) {
+        options.frameMs = number<std::uint32_t>("--frame-ms", a.frameMs);
+        if (options.frameMs == 0) throw UsageError("--frame-ms: a frame lasts at least 1 ms");
+    }
+    if (given("--screen")) {
+        const std::size_t x = a.screen.find('x', 1);
+        if (x == std::string::npos)
+            throw UsageError("--screen: expected WxH, got " + quotedWord(a.screen));
+        options.screenWidth =
+            number<std::int32_t>("--screen", std::string_view(a.screen).substr(0, x));
+        options.screenHeight =
+            number<std::int32_t>("--screen", std::string_view(a.screen).substr(x + 1));
+    }
+    if (given("--line-count"))
+        options.answers.lineCount = number<std::int32_t>("--line-count", a.lineCount);
+    if (given("--char-height"))
+        options.answers.characterHeight = number<float>("--char-height", a.characterHeight);
+    if (given("--create-ped"))
+        options.answers.createdPed = number<std::int32_t>("--create-ped", a.createdPed);
+    if (given("--add-blip"))
+        options.answers.addedBlip = number<std::int32_t>("--add-blip", a.addedBlip);
+    options.answers.flakyModelChecks = a.flakyModelChecks;
+
+    Plugin plugin = linked_;
+    if (given("--plugin")) {
+        if (a.plugin.empty()) throw UsageError("--plugin: the path is empty");
+        plugin.file = a.plugin;
+    }
     if (plugin.file.empty() && plugin.entry == nullptr)
         throw UsageError("no plug-in is linked into this host: give --plugin FILE");
 
-    std::ifstream file(runArgs.scenario, std::ios::binary);
-    if (!file) throw UsageError(runArgs.scenario + ": cannot be read");
-    std::stringstream text;
-    text << file.rdbuf();
-    Scenario scenario;
-    try {
-        scenario = parseScenario(text.str());
-    } catch (const ScenarioError& e) {
-        throw UsageError(runArgs.scenario + ":" + std::to_string(e.line) + ": " + e.what());
-    }
+    std::vector<PictureArg> pictures;
+    pictures.reserve(a.pictures.size());
+    for (const std::string& text : a.pictures)
+        pictures.push_back(pictureArg(text));
+    if (!pictures.empty() && !picturesDrawn())
+        throw UsageError("--png: this host draws no pictures; the Linux host draws them");
+    const auto drawable = [](std::int32_t side) { return side >= 1 && side <= largestPictureSide; };
+    if (!pictures.empty() && !(drawable(options.screenWidth) && drawable(options.screenHeight)))
+        throw UsageError(
+            "--png: pictures are drawn at screens of 1x1 to " + std::to_string(largestPictureSide) +
+            "x" + std::to_string(largestPictureSide) + ", not " +
+            std::to_string(options.screenWidth) + "x" + std::to_string(options.screenHeight));
 
-    for (const PictureArg& p : runArgs.pictures)
+    const Scenario scenario = readScenario(a.scenario);
+    for (const PictureArg& p : pictures)
         if (p.ms >= scenario.endMs)
             throw UsageError("--png: " + std::to_string(p.ms) + " ms is not before the end of " +
-                             runArgs.scenario + " at " + std::to_string(scenario.endMs) + " ms");
+                             printable(a.scenario) + " at " + std::to_string(scenario.endMs) +
+                             " ms");
+    if (scenario.startTick && !given("--start-tick")) options.startTick = *scenario.startTick;
 
-    Options options = runArgs.options;
-    if (scenario.startTick && !runArgs.startTickGiven) options.startTick = *scenario.startTick;
+    // ---- the outputs: each checked against the others and the inputs before anything is made
+    std::vector<Output> outputs;
+    const auto output = [&](std::string option, const std::string& path) {
+        if (path.empty()) throw UsageError(option + ": the path is empty");
+        outputs.push_back({std::move(option), std::make_unique<OutputFile>(path)});
+        return outputs.back().file.get();
+    };
+    OutputFile* traceFile = given("--trace") ? output("--trace", a.trace) : nullptr;
+    OutputFile* worldFile = given("--world") ? output("--world", a.world) : nullptr;
+    std::vector<OutputFile*> pictureFiles;
+    pictureFiles.reserve(pictures.size());
+    for (const PictureArg& p : pictures)
+        pictureFiles.push_back(output("--png " + printable(p.text), p.path));
 
-    // the trace streams into its file as the run goes; nothing of it is kept
-    std::vector<std::unique_ptr<StagedFile>> outputs;
-    std::unique_ptr<TraceWriter> trace;
-    if (!runArgs.trace.empty()) {
-        outputs.push_back(std::make_unique<StagedFile>(runArgs.trace));
-        trace = std::make_unique<TraceWriter>(*outputs.back());
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        OutputFile& file = *outputs[i].file;
+        if (!file.resolve()) continue;  // told below, once the usage is known to be good
+        const std::string& option = outputs[i].option;
+        for (std::size_t j = 0; j < i; ++j)
+            if (!outputs[j].file->failed() && file.sameTarget(*outputs[j].file))
+                throw UsageError(option + ": the same file as " + outputs[j].option +
+                                 "; give each output a file of its own");
+        if (file.isFile(a.scenario))
+            throw UsageError(option + ": " + printable(file.path()) +
+                             " is the scenario being run; an output never replaces its input");
+        if (!plugin.file.empty() && file.isFile(plugin.file))
+            throw UsageError(option + ": " + printable(file.path()) +
+                             " is the plug-in being run; an output never replaces its input");
+        if (a.show && file.kind() == OutputFile::Kind::standardOutput)
+            throw UsageError(option + ": --show prints on standard output, give the " +
+                             option.substr(2) + " a file");
     }
+    for (const Output& o : outputs)
+        if (!o.file->open()) return failedOutput(err, *o.file);
+
+    // ---- the run; the trace streams into its output as it goes, and nothing of it is kept
+    std::unique_ptr<TraceWriter> trace;
+    if (traceFile != nullptr) trace = std::make_unique<TraceWriter>(*traceFile);
     std::unique_ptr<Host> loaded;
     try {
         loaded = std::make_unique<Host>(options, plugin, trace.get());
     } catch (const LoadError& e) {
-        throw UsageError(plugin.file + ": cannot be loaded: " + e.what());
+        throw UsageError(printable(plugin.file) + ": cannot be loaded: " + e.what());
     }
     Host& host = *loaded;
     schedule(scenario, host);
-    std::vector<Screen> pictures(runArgs.pictures.size());
+    std::vector<Screen> shownAt(pictures.size());
     std::string shown;
     bool first = true;
+    int showFailure = -1;  // errno of a failed write to standard output
     while (host.elapsed() < scenario.endMs) {
         const std::uint64_t frame = host.frame();
         const std::uint32_t tick = host.tick();
@@ -248,65 +311,72 @@ int run(const std::vector<std::string>& args, const Plugin& linked, std::ostream
         host.runFrame();
         // a frame is shown from its start until the next one starts
         for (std::size_t i = 0; i < pictures.size(); ++i)
-            if (runArgs.pictures[i].ms >= start && runArgs.pictures[i].ms < host.elapsed())
-                pictures[i] = host.screen();
-        if (!runArgs.show) continue;
+            if (pictures[i].ms >= start && pictures[i].ms < host.elapsed())
+                shownAt[i] = host.screen();
+        if (traceFile != nullptr && traceFile->failed()) break;
+        if (!a.show) continue;
         std::string now = describeMenu(host.screen());
         if (now.empty()) now = "  (nothing drawn)\n";
         if (first || now != shown) {
-            out << "frame " << frame << " tick " << tick << '\n' << now << '\n';
+            errno = 0;
+            out << "at " << start << " ms (frame " << frame << ", tick " << tick << ")\n"
+                << now << '\n';
+            if (!out) {
+                showFailure = errno;
+                break;
+            }
             shown = std::move(now);
             first = false;
         }
     }
     if (trace) trace->flush();
+    if (a.show && showFailure < 0) {
+        errno = 0;
+        out.flush();
+        if (!out) showFailure = errno;
+    }
+    if (showFailure >= 0) {
+        err << "retinue-host: standard output: cannot be written: " << reasonOf(showFailure)
+            << '\n';
+        return 1;
+    }
 
-    // every output is made before any takes its place, and all do or none
-    auto written = [](StagedFile& output, const std::string& content) {
-        output.write(content.data(), content.size());
-    };
-    if (!runArgs.world.empty()) {
-        outputs.push_back(std::make_unique<StagedFile>(runArgs.world));
-        written(*outputs.back(), worldJson(host.world()));
+    // ---- every output is made before any takes its place, and a failure leaves none
+    if (worldFile != nullptr) {
+        const std::string json = worldJson(host.world());
+        worldFile->write(json.data(), json.size());
     }
     for (std::size_t i = 0; i < pictures.size(); ++i) {
-        const std::string png = pictureOf(pictures[i]);
+        const std::string png = pictureOf(shownAt[i]);
         if (png.empty()) {
-            err << "retinue-host: " << runArgs.pictures[i].path << ": cannot be drawn by this "
-                << "host at that screen size\n";
-            return 2;
+            err << "retinue-host: " << printable(pictures[i].path) << ": cannot be drawn at "
+                << options.screenWidth << "x" << options.screenHeight << '\n';
+            return 1;
         }
-        outputs.push_back(std::make_unique<StagedFile>(runArgs.pictures[i].path));
-        written(*outputs.back(), png);
+        pictureFiles[i]->write(png.data(), png.size());
     }
-    for (const auto& output : outputs) {
-        if (!output->close()) {
-            err << "retinue-host: " << output->path() << ": cannot be written\n";
-            return 2;
-        }
-    }
-    for (const auto& output : outputs) {
-        if (!output->commit()) {
-            err << "retinue-host: " << output->path() << ": cannot be written\n";
-            return 2;
-        }
-    }
+    for (const Output& o : outputs)
+        if (!o.file->close()) return failedOutput(err, *o.file);
+    for (const Output& o : outputs)
+        if (!o.file->commit()) return failedOutput(err, *o.file);
+
     for (const std::string& fault : host.faults())
         err << "retinue-host: fault: " << fault << '\n';
     return host.faults().empty() ? 0 : 1;
 }
 
-}  // namespace
-
 int runCommand(const std::vector<std::string>& args, const Plugin& plugin, std::ostream& out,
                std::ostream& err) {
-    try {
-        if (args.empty() || args[0] != "run") throw UsageError(usage);
-        return run(args, plugin, out, err);
-    } catch (const UsageError& e) {
-        err << "retinue-host: " << e.what() << '\n';
+    CLI::App app("retinue-host run", "retinue-host");
+    app.formatter(std::make_shared<HelpFormatter>());
+    RunCommand run(app, plugin);
+    const int status = parseCommandLine(app, args, out, err);
+    if (status >= 0) return status;
+    if (!run.chosen()) {
+        err << "retinue-host: give the run command\n";
         return 2;
     }
+    return run.run(out, err);
 }
 
 }  // namespace emu

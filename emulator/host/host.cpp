@@ -21,6 +21,12 @@ constexpr std::size_t maxTextLength = 4096;
 std::string hex(std::uint64_t hash) {
     return hexCode(hash, 16);
 }
+
+// Virtual time stops at the end of 64 bits rather than wrap, so a loop that runs frames until a
+// time always ends.
+std::uint64_t later(std::uint64_t ms, std::uint64_t by) {
+    return ms > UINT64_MAX - by ? UINT64_MAX : ms + by;
+}
 }  // namespace
 
 // ---- the driving face
@@ -56,7 +62,7 @@ void Host::runUntil(std::uint64_t ms) {
         core_->runFrame();
 }
 void Host::stall(std::uint64_t ms) {
-    core_->elapsed += ms;
+    core_->elapsed = later(core_->elapsed, ms);
 }
 void Host::attach(EventSink& sink) {
     core_->attach(sink);
@@ -200,7 +206,7 @@ void HostCore::runFrame() {
     std::swap(shown, game.drawing);
 
     ++frame;
-    elapsed += options.frameMs;
+    elapsed = later(elapsed, options.frameMs);
 }
 
 // ---- the host-shaped face

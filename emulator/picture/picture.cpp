@@ -43,6 +43,10 @@ cairo_status_t append(void* closure, const unsigned char* data, unsigned int len
 
 }  // namespace
 
+bool picturesDrawn() {
+    return true;
+}
+
 std::string pictureOf(const Screen& screen) {
     const Surface surface(
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, screen.width, screen.height));

@@ -19,6 +19,12 @@ namespace emu {
 inline constexpr const char* sansFamily = "DejaVu Sans";
 inline constexpr const char* scriptFamily = "Z003";
 
+// The largest screen side a picture is drawn at, in pixels (cairo's limit); the least is 1.
+inline constexpr int largestPictureSide = 32767;
+
+// Whether this host draws pictures at all: the Windows host has no cairo.
+bool picturesDrawn();
+
 // The PNG file of the frame; empty when it could not be drawn.
 std::string pictureOf(const Screen& screen);
 

@@ -3,6 +3,10 @@
 
 namespace emu {
 
+bool picturesDrawn() {
+    return false;
+}
+
 std::string pictureOf(const Screen& /*screen*/) {
     return {};
 }

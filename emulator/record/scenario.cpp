@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/float_text.h"
+#include "base/quote.h"
 #include "game/keys.h"
 #include "host/host.h"
 
@@ -35,13 +36,13 @@ bool parseNumber(std::string_view text, Unsigned& value) {
 std::uint64_t time(int line, std::string_view text) {
     std::uint64_t ms = 0;
     if (!parseNumber(text, ms))
-        throw ScenarioError(line, "'" + std::string(text) + "' is not a time in milliseconds");
+        throw ScenarioError(line, quotedWord(text) + " is not a time in milliseconds");
     return ms;
 }
 
 std::int32_t key(int line, std::string_view text) {
     const std::int32_t vk = parseKey(text);
-    if (vk < 0) throw ScenarioError(line, "unknown key '" + std::string(text) + "'");
+    if (vk < 0) throw ScenarioError(line, "unknown key " + quotedWord(text));
     return vk;
 }
 
@@ -50,14 +51,14 @@ float decimal(int line, std::string_view text) {
     const auto [end, error] = floatFromChars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
         !std::isfinite(value))
-        throw ScenarioError(line, "'" + std::string(text) + "' is not a number");
+        throw ScenarioError(line, quotedWord(text) + " is not a number");
     return value;
 }
 
 std::string modelName(int line, std::string_view text) {
     for (const char* known : knownModelNames())
         if (text == known) return std::string(text);
-    throw ScenarioError(line, "unknown model '" + std::string(text) + "'");
+    throw ScenarioError(line, "unknown model " + quotedWord(text));
 }
 
 void expectWords(int line, const std::vector<std::string_view>& w, std::size_t least,
@@ -72,6 +73,22 @@ Scenario parseScenario(std::string_view text) {
     Scenario scenario;
     bool ended = false;
     int line = 0;
+    int endLine = 0;
+    // the line of each instruction that sets one thing, so that a second one is refused
+    int startTickLine = 0, loadFramesLine = 0, positionLine = 0, headingLine = 0;
+    const auto once = [&](int& seen, std::string_view what) {
+        if (seen != 0)
+            throw ScenarioError(line, "a second " + std::string(what) +
+                                          " line; the first is line " + std::to_string(seen));
+        seen = line;
+    };
+    struct Timed {
+        int line;
+        std::uint64_t ms;
+    };
+    std::vector<Timed> keyLines;
+
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a UTF-8 byte-order mark
     while (!text.empty()) {
         ++line;
         const std::size_t newline = text.find('\n');
@@ -87,12 +104,18 @@ Scenario parseScenario(std::string_view text) {
             if (ended) throw ScenarioError(line, "a second end line");
             scenario.endMs = time(line, w[1]);
             ended = true;
+            endLine = line;
         } else if (w[0] == "at") {
             expectWords(line, w, 4, 5, "at MS down|up|tap KEY [HOLD_MS]");
             const std::uint64_t ms = time(line, w[1]);
             const std::int32_t vk = key(line, w[3]);
+            keyLines.push_back({line, ms});
             if (w[2] == "tap") {
                 const std::uint64_t hold = w.size() == 5 ? time(line, w[4]) : 50;
+                if (hold == 0)
+                    throw ScenarioError(line,
+                                        "a tap is held for 1 ms at least: a key down and up "
+                                        "at once is never seen");
                 if (hold > UINT64_MAX - ms) throw ScenarioError(line, "the tap ends too late");
                 scenario.keys.push_back({ms, vk, true});
                 scenario.keys.push_back({ms + hold, vk, false});
@@ -112,28 +135,38 @@ Scenario parseScenario(std::string_view text) {
             scenario.world.neverLoadingModels.push_back(modelName(line, w[1]));
         } else if (w[0] == "start-tick") {
             expectWords(line, w, 2, 2, "start-tick N");
+            once(startTickLine, "start-tick");
             std::uint32_t tick = 0;
             if (!parseNumber(w[1], tick))
-                throw ScenarioError(line, "'" + std::string(w[1]) + "' is not a tick count");
+                throw ScenarioError(line, quotedWord(w[1]) + " is not a tick count");
             scenario.startTick = tick;
         } else if (w[0] == "model-load-frames") {
             expectWords(line, w, 2, 2, "model-load-frames N");
+            once(loadFramesLine, "model-load-frames");
             std::uint32_t frames = 0;
             if (!parseNumber(w[1], frames))
-                throw ScenarioError(line, "'" + std::string(w[1]) + "' is not a frame count");
+                throw ScenarioError(line, quotedWord(w[1]) + " is not a frame count");
             scenario.world.modelLoadFrames = frames;
         } else if (w[0] == "player-position") {
             expectWords(line, w, 4, 4, "player-position X Y Z");
+            once(positionLine, "player-position");
             scenario.world.playerPosition =
                 Vec3{decimal(line, w[1]), decimal(line, w[2]), decimal(line, w[3])};
         } else if (w[0] == "player-heading") {
             expectWords(line, w, 2, 2, "player-heading DEG");
+            once(headingLine, "player-heading");
             scenario.world.playerHeading = decimal(line, w[1]);
         } else {
-            throw ScenarioError(line, "unknown instruction '" + std::string(w[0]) + "'");
+            throw ScenarioError(line, "unknown instruction " + quotedWord(w[0]));
         }
     }
     if (!ended) throw ScenarioError(line == 0 ? 1 : line, "no 'end MS' line");
+    // a key change at the end or later would never take effect: the last frame starts before it
+    for (const Timed& k : keyLines)
+        if (k.ms >= scenario.endMs)
+            throw ScenarioError(k.line, "at " + std::to_string(k.ms) + " is not before the end, " +
+                                            std::to_string(scenario.endMs) + " ms (line " +
+                                            std::to_string(endLine) + ")");
     return scenario;
 }
 

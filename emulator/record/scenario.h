@@ -5,7 +5,8 @@
 //   end MS
 //
 // Times are virtual milliseconds since the host started. KEY is END, BACK, NUMPAD0..NUMPAD9
-// or a hex code such as 0x23.
+// or a hex code such as 0x23. A key change comes before the end, or it would never take
+// effect, and a tap is held for 1 ms at least.
 //
 // World lines set up the host game before the first frame, in any order:
 //
@@ -19,7 +20,9 @@
 // And one line sets up the machine: `start-tick N`, the tick count when the host starts (the
 // command line's --start-tick wins over it).
 //
-// NAME is one of the models the emulated game knows (game/model_names.inc).
+// NAME is one of the models the emulated game knows (game/model_names.inc). A line that sets one
+// thing (end, start-tick, model-load-frames, player-position, player-heading) comes once. A
+// UTF-8 byte-order mark at the start of the text is skipped.
 #pragma once
 
 #include <cstdint>

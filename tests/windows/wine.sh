@@ -4,6 +4,8 @@
 #   wine.sh start                          a fresh prefix and a running wineserver
 #   wine.sh trace LINUX_HOST SCENARIO      the same trace from the real retinue.asi as from Linux
 #   wine.sh missing-host-dll SCENARIO      without ScriptHookV.dll the plug-in fails to load cleanly
+#   wine.sh stdout LINUX_HOST SCENARIO     the trace on standard output, the same bytes as Linux's
+#   wine.sh no-pictures SCENARIO           --png is refused: this host draws no pictures
 #   wine.sh stop
 #
 # From the environment: RETINUE_WINE and RETINUE_WINESERVER (the programs), RETINUE_WINDOWS_DIR
@@ -109,10 +111,43 @@ missing_host_dll() {
     [ ! -e "$dir/trace.jsonl" ] || fail "a trace was written for a plug-in that never loaded"
 }
 
+# --trace - writes standard output in binary: no carriage return is added to a line.
+stdout() {
+    local linux_host=$1 scenario=$2 dir status=0
+    dir=$(workdir "stdout-$(basename "$scenario")")
+    "$linux_host" run "$scenario" --trace "$dir/linux.jsonl" >/dev/null ||
+        fail "the Linux host failed on $scenario (status $?)"
+    "$RETINUE_WINE" "$RETINUE_WINDOWS_DIR/retinue-host.exe" run "$(winpath "$scenario")" \
+        --plugin "$(winpath "$RETINUE_WINDOWS_DIR/retinue.asi")" --trace - \
+        >"$dir/windows.jsonl" || status=$?
+    [ $status -eq 0 ] || fail "retinue-host.exe --trace - failed on $scenario under Wine (status $status)"
+    if ! cmp -s "$dir/linux.jsonl" "$dir/windows.jsonl"; then
+        first_difference "$dir/linux.jsonl" "$dir/windows.jsonl" >&2
+        fail "the trace on standard output differs from the Linux build's; both are in $dir"
+    fi
+    echo "$(basename "$scenario"): the trace on standard output is the same under Wine"
+}
+
+no_pictures() {
+    local scenario=$1 dir status=0
+    dir=$(workdir no-pictures)
+    "$RETINUE_WINE" "$RETINUE_WINDOWS_DIR/retinue-host.exe" run "$(winpath "$scenario")" \
+        --plugin "$(winpath "$RETINUE_WINDOWS_DIR/retinue.asi")" \
+        --png "$(winpath "$dir/menu.png")@100" >"$dir/out" 2>"$dir/err" || status=$?
+    cat "$dir/err"
+    [ $status -eq 2 ] || fail "expected exit status 2 (a usage this host can't meet), got $status"
+    grep -q -- "--png: this host draws no pictures" "$dir/err" ||
+        fail "expected to be told that this host draws no pictures"
+    [ "$(wc -l <"$dir/err")" -eq 1 ] || fail "expected one line on stderr"
+    [ ! -e "$dir/menu.png" ] || fail "a picture file was made"
+}
+
 case "${1:-}" in
     start) start ;;
     stop) stop ;;
     trace) trace "$2" "$3" ;;
     missing-host-dll) missing_host_dll "$2" ;;
-    *) fail "usage: wine.sh start | stop | trace LINUX_HOST SCENARIO | missing-host-dll SCENARIO" ;;
+    stdout) stdout "$2" "$3" ;;
+    no-pictures) no_pictures "$2" ;;
+    *) fail "usage: wine.sh start | stop | trace LINUX_HOST SCENARIO | missing-host-dll SCENARIO | stdout LINUX_HOST SCENARIO | no-pictures SCENARIO" ;;
 esac

@@ -1,0 +1,77 @@
+// Where a run's outputs go, and how they get there without harming what stands at their paths.
+//
+//   -                    standard output, written directly.
+//   a device, a pipe, a socket, a terminal: anything that exists and is not a regular file is
+//                        opened and written directly; it is never replaced, and nothing is made
+//                        beside it.
+//   a symbolic link      is followed: the file it points to is the target.
+//   a new path or a regular file: written to a temporary file of a unique name beside the
+//                        target, and renamed over it once every output is complete, so that a
+//                        failed or interrupted run never leaves a file that looks complete. The
+//                        temporary file is removed on failure and on SIGINT, SIGTERM, SIGHUP and
+//                        SIGPIPE; nothing the run did not make is ever removed.
+//
+// Every write and the final close are checked; the first failure is kept, with the system's
+// reason, and later writes are dropped.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "record/trace.h"
+
+namespace emu {
+
+class OutputFile final : public ByteOutput {
+  public:
+    enum class Kind { standardOutput, direct, staged };
+
+    // `path` as given; "-" is standard output.
+    explicit OutputFile(std::string path);
+    ~OutputFile();  // discards what was not committed
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    // Finds the target and how it is written, and makes nothing yet. False, with the reason
+    // kept, when the path can't take an output: a directory, a loop of links, a read-only file.
+    bool resolve();
+    // Whether the two resolved outputs would write the same file, or this one the existing file
+    // at `path` (an input).
+    bool sameTarget(const OutputFile& other) const;
+    bool isFile(const std::filesystem::path& path) const;
+
+    // Makes the temporary file of a staged output. A direct output is opened at its first write
+    // or at close, so that a pipe is opened only once there is something to send.
+    bool open();
+    void write(const char* data, std::size_t size) override;
+    // Closes the output and checks the close; false when anything about it failed.
+    bool close();
+    // Renames a staged output's temporary file over its target.
+    bool commit();
+    // Closes the output and removes its temporary file, if it has one that isn't committed.
+    void discard();
+
+    const std::string& path() const { return path_; }
+    Kind kind() const { return kind_; }
+    bool failed() const { return !reason_.empty(); }
+    const std::string& reason() const { return reason_; }  // the system's words for the failure
+
+  private:
+    bool fail(std::error_code error);
+    bool failErrno(int error) { return fail(std::error_code(error, std::generic_category())); }
+    bool openDirect();
+
+    std::string path_;
+    Kind kind_ = Kind::staged;
+    std::filesystem::path target_;  // the file written, or renamed over; links followed
+    bool exists_ = false;           // the target existed before the run
+    std::string temporary_;         // the staged output's file beside the target, once made
+    int fd_ = -1;
+    bool closed_ = false;
+    bool committed_ = false;
+    std::string reason_;
+};
+
+}  // namespace emu

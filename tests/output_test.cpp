@@ -1,0 +1,421 @@
+// What retinue-host run writes, and where. A device, a pipe or a link is written through and
+// never replaced; a new path or a regular file is written beside itself under a name of its own
+// and renamed into place; two outputs never share a file, nor an output its input; and an output
+// that fails ends the run with exit status 1 and the system's reason.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <set>
+#include <thread>
+
+#include "cli/run.h"
+#include "host/host.h"
+#include "host/linked_plugin.h"
+#include "play.h"
+#include "program.h"
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+namespace {
+
+class Outputs : public ::testing::Test {
+  protected:
+    static std::string testName() {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        return name;
+    }
+    fs::path dir = fs::temp_directory_path() /
+                   ("retinue-outputs-" + std::to_string(getpid()) + "-" + testName());
+    fs::path scratch = dir.string() + "-stdio";  // the program's standard streams
+    std::string scenario;
+    std::ostringstream out, err;
+
+    void SetUp() override {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        scenario =
+            write("s.keys", "at 0 tap END\nat 200 tap NUMPAD5\nat 400 tap NUMPAD5\nend 700\n");
+    }
+    void TearDown() override {
+        fs::remove_all(dir);
+        fs::remove_all(scratch);
+    }
+
+    int run(std::vector<std::string> args) {
+        args.insert(args.begin(), {"run", scenario});
+        return emu::runCommand(args, emu::linkedPlugin(), out, err);
+    }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+    std::string write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return path(name);
+    }
+    // The names in the folder, so that a file left behind shows.
+    std::set<std::string> entries() const {
+        std::set<std::string> names;
+        for (const fs::directory_entry& e : fs::directory_iterator(dir))
+            names.insert(e.path().filename().string());
+        return names;
+    }
+    // The trace of the scenario, as written to a plain new file.
+    std::string expectedTrace() {
+        const std::string file = (scratch / "expected.jsonl").string();
+        fs::create_directories(scratch);
+        std::ostringstream o, e;
+        EXPECT_EQ(emu::runCommand({"run", scenario, "--trace", file}, emu::linkedPlugin(), o, e),
+                  0);
+        return program::read(file);
+    }
+};
+
+// Reads a named pipe while the run writes it. The pipe is opened without waiting, so that the
+// test ends even when the run never opens it, as it didn't when it replaced pipes with files.
+class PipeReader {
+  public:
+    explicit PipeReader(const std::string& path)
+        : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK)), thread_([this] { drain(); }) {}
+    ~PipeReader() { finish(); }
+    PipeReader(const PipeReader&) = delete;
+    PipeReader& operator=(const PipeReader&) = delete;
+
+    // Once the run is over: what the pipe carried.
+    const std::string& finish() {
+        runDone_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        return text_;
+    }
+
+  private:
+    void drain() {
+        char buffer[1 << 16];
+        while (fd_ >= 0) {
+            const bool done = runDone_;  // read before the pipe: a writer that closed has written
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n > 0) {
+                text_.append(buffer, static_cast<std::size_t>(n));
+            } else if (done && (n == 0 || errno != EINTR)) {
+                return;
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+    }
+
+    int fd_;
+    std::atomic<bool> runDone_ = false;
+    std::string text_;
+    std::thread thread_;
+};
+
+TEST_F(Outputs, NamedPipesStayPipesAndTheirReadersGetEverything) {
+    const std::string expected = expectedTrace();
+    ASSERT_EQ(::mkfifo(path("trace").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(path("world").c_str(), 0600), 0);
+    PipeReader trace(path("trace")), world(path("world"));
+
+    ASSERT_EQ(run({"--trace", path("trace"), "--world", path("world")}), 0) << err.str();
+    EXPECT_EQ(trace.finish(), expected);
+    EXPECT_THAT(world.finish(), HasSubstr("\"members\":[256]"));
+    EXPECT_TRUE(fs::is_fifo(path("trace")));
+    EXPECT_TRUE(fs::is_fifo(path("world")));
+    EXPECT_EQ(entries(), (std::set<std::string>{"s.keys", "trace", "world"}));
+}
+
+// The run waits for a reader before it writes, so a reader that comes late still gets it all.
+TEST_F(Outputs, APipeWithNothingToSayStillEndsItsReader) {
+    ASSERT_EQ(::mkfifo(path("trace").c_str(), 0600), 0);
+    PipeReader trace(path("trace"));
+    ASSERT_EQ(run({"--trace", path("trace"), "--events", "tick"}), 0) << err.str();
+    EXPECT_THAT(trace.finish(), ::testing::StartsWith("{\"ev\":\"tick\""));
+}
+
+TEST_F(Outputs, ALinkIsFollowedAndStaysALink) {
+    write("real.jsonl", "an earlier run's trace\n");
+    fs::create_directory(dir / "sub");
+    fs::create_symlink("../real.jsonl", dir / "sub" / "trace.jsonl");
+    fs::create_symlink("new.json", dir / "world.json");  // points to nothing yet
+
+    ASSERT_EQ(run({"--trace", path("sub/trace.jsonl"), "--world", path("world.json")}), 0)
+        << err.str();
+    EXPECT_TRUE(fs::is_symlink(dir / "sub" / "trace.jsonl"));
+    EXPECT_TRUE(fs::is_symlink(dir / "world.json"));
+    EXPECT_EQ(program::read(dir / "real.jsonl"), expectedTrace());
+    EXPECT_THAT(program::read(dir / "new.json"), ::testing::StartsWith("{\"player\":"));
+    EXPECT_EQ(entries(),
+              (std::set<std::string>{"s.keys", "real.jsonl", "sub", "world.json", "new.json"}));
+}
+
+// Device nodes made for the test, as the null and the full devices are made: only root may.
+class Devices : public Outputs {
+  protected:
+    void SetUp() override {
+        Outputs::SetUp();
+        for (const char* name : {"null", "null2", "null3"})
+            if (::mknod(path(name).c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                GTEST_SKIP() << "device nodes can't be made here (mknod needs root)";
+        if (::mknod(path("full").c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+            GTEST_SKIP() << "device nodes can't be made here (mknod needs root)";
+    }
+    void expectDevicesStay() {
+        for (const char* name : {"null", "null2", "null3", "full"})
+            EXPECT_TRUE(fs::is_character_file(path(name))) << name;
+        EXPECT_EQ(entries(), (std::set<std::string>{"s.keys", "null", "null2", "null3", "full"}));
+    }
+};
+
+TEST_F(Devices, AreWrittenThroughAndStayDevices) {
+    EXPECT_EQ(
+        run({"--trace", path("null"), "--world", path("null2"), "--png", path("null3") + "@300"}),
+        0)
+        << err.str();
+    expectDevicesStay();
+}
+
+TEST_F(Devices, AFullOneEndsTheRunWithExit1AndItsName) {
+    for (const std::string option : {"--trace", "--world", "--png"}) {
+        SCOPED_TRACE(option);
+        err.str("");
+        const std::string target = path("full") + (option == "--png" ? "@300" : "");
+        EXPECT_EQ(run({option, target}), 1);
+        EXPECT_EQ(err.str(), "retinue-host: " + path("full") +
+                                 ": cannot be written: No space left on device\n");
+        expectDevicesStay();
+    }
+}
+
+// The program's own standard output, full: the screens and a trace to - say so.
+TEST_F(Devices, AFullStandardOutputEndsTheRunWithExit1) {
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"--show"}, {"--trace", "-"}, {"--world", "-"}}) {
+        SCOPED_TRACE(options[0]);
+        std::vector<std::string> args{"run", scenario};
+        args.insert(args.end(), options.begin(), options.end());
+        const program::Ran ran = program::run(args, scratch, path("full"));
+        EXPECT_EQ(ran.status, 1);
+        EXPECT_EQ(ran.err,
+                  "retinue-host: standard output: cannot be written: No space left on device\n");
+    }
+    expectDevicesStay();
+}
+
+TEST_F(Outputs, DashIsStandardOutput) {
+    const program::Ran trace = program::run({"run", scenario, "--trace", "-"}, scratch);
+    ASSERT_EQ(trace.status, 0) << trace.err;
+    EXPECT_EQ(trace.out, expectedTrace());
+    const program::Ran world = program::run({"run", scenario, "--world", "-"}, scratch);
+    ASSERT_EQ(world.status, 0) << world.err;
+    EXPECT_THAT(world.out, ::testing::StartsWith("{\"player\":"));
+    EXPECT_EQ(entries(), (std::set<std::string>{"s.keys"}));
+}
+
+// The staging file's name is its own: an output named like it, or a folder that happens to bear
+// the old fixed name, is left alone.
+TEST_F(Outputs, TheStagingNameCollidesWithNothing) {
+    fs::create_directories(dir / "world.json.partial" / "kept");
+    ASSERT_EQ(run({"--trace", path("out.partial"), "--world", path("out")}), 0) << err.str();
+    EXPECT_THAT(program::read(path("out.partial")), ::testing::StartsWith("{\"ev\":\"frame\""));
+    EXPECT_THAT(program::read(path("out")), ::testing::StartsWith("{\"player\":"));
+
+    ASSERT_EQ(run({"--world", path("world.json")}), 0) << err.str();
+    EXPECT_EQ(run({"--world", path("world2.json"), "--png", path("no/such.png@0")}), 1);
+    EXPECT_TRUE(fs::is_directory(dir / "world.json.partial" / "kept"));
+    EXPECT_EQ(entries(), (std::set<std::string>{"s.keys", "out", "out.partial", "world.json",
+                                                "world.json.partial"}));
+}
+
+// Two runs that write one path at once both succeed, and the file is a whole trace.
+TEST_F(Outputs, TwoRunsWritingOnePathAtOnceBothSucceed) {
+    scenario = write("long.keys", "at 0 tap END\nat 300 tap NUMPAD5\nend 60000\n");
+    const std::string expected = expectedTrace();
+    const std::string in = write("stdin", "");
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::vector<pid_t> runs;
+        for (int i = 0; i < 2; ++i) {
+            const std::string name = (scratch / std::to_string(i)).string();
+            runs.push_back(program::start({"run", scenario, "--trace", path("t.jsonl")}, in,
+                                          name + ".out", name + ".err"));
+        }
+        for (std::size_t i = 0; i < runs.size(); ++i)
+            EXPECT_EQ(program::wait(runs[i]), 0)
+                << program::read(scratch / (std::to_string(i) + ".err"));
+        EXPECT_EQ(program::read(path("t.jsonl")), expected);
+        EXPECT_EQ(entries(), (std::set<std::string>{"s.keys", "long.keys", "stdin", "t.jsonl"}));
+    }
+}
+
+// A run stopped while it writes leaves the earlier file as it was, and no staging file.
+TEST_F(Outputs, ASignalWhileWritingLeavesNoStagingFile) {
+    scenario = write("forever.keys", "at 0 tap END\nend 100000000000\n");
+    const std::string in = write("stdin", "");
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        write("t.jsonl", "an earlier run's trace\n");
+        fs::create_directories(scratch);
+        const pid_t pid = program::start({"run", scenario, "--trace", path("t.jsonl")}, in,
+                                         (scratch / "out").string(), (scratch / "err").string());
+        ASSERT_GT(pid, 0);
+        // the staging file is there, and some of the trace in it
+        bool writing = false;
+        for (int i = 0; i < 2000 && !writing; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            for (const std::string& name : entries())
+                if (name.ends_with(".partial") && fs::file_size(dir / name) > 0) writing = true;
+        }
+        EXPECT_TRUE(writing);
+        ::kill(pid, signal);
+        EXPECT_EQ(program::waitAtMost(pid, 30), 128 + signal);
+        EXPECT_EQ(program::read(path("t.jsonl")), "an earlier run's trace\n");
+        EXPECT_EQ(entries(), (std::set<std::string>{"s.keys", "forever.keys", "stdin", "t.jsonl"}));
+    }
+}
+
+struct Clash {
+    const char* name;
+    std::vector<std::string> options;  // $ is the folder of the run
+    const char* message;
+};
+
+class Clashes : public Outputs, public ::testing::WithParamInterface<Clash> {};
+
+// Refused before the run, and nothing is written: the scenario and the earlier file stay.
+TEST_P(Clashes, AreRefusedBeforeTheRunAndWriteNothing) {
+    write("earlier.json", "an earlier world\n");
+    fs::create_symlink("s.keys", dir / "link.keys");
+    fs::create_hard_link(dir / "s.keys", dir / "hard.keys");
+    fs::create_symlink("earlier.json", dir / "link.json");
+    const std::string original = program::read(scenario);
+    const std::set<std::string> before = entries();
+
+    const auto here = [&](std::string text) {
+        for (std::size_t at = text.find('$'); at != std::string::npos; at = text.find('$', at))
+            text.replace(at, 1, dir.string());
+        return text;
+    };
+    std::vector<std::string> options;
+    for (const std::string& o : GetParam().options)
+        options.push_back(here(o));
+    EXPECT_EQ(run(options), 2);
+    const std::string message = err.str();
+    EXPECT_THAT(message, HasSubstr(here(GetParam().message)));
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    EXPECT_EQ(program::read(scenario), original);
+    EXPECT_EQ(program::read(path("earlier.json")), "an earlier world\n");
+    EXPECT_EQ(entries(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Clashes,
+    ::testing::Values(
+        Clash{"TwoPicturesToOneFile",
+              {"--png", "$/a.png@300", "--png", "$/a.png@600"},
+              "--png $/a.png@600: the same file as --png $/a.png@300;"},
+        Clash{"TraceAndWorldToOneNewFile",
+              {"--trace", "$/out", "--world", "$/./out"},
+              "--world: the same file as --trace"},
+        Clash{"TraceAndWorldToOneFile",
+              {"--trace", "$/earlier.json", "--world", "$/link.json"},
+              "--world: the same file as --trace"},
+        Clash{"BothToStandardOutput", {"--trace", "-", "--world", "-"}, "the same file as"},
+        Clash{"TraceOverTheScenario", {"--trace", "$/s.keys"}, "is the scenario being run"},
+        Clash{"WorldOverALinkToIt", {"--world", "$/link.keys"}, "is the scenario being run"},
+        Clash{
+            "PictureOverAHardLinkToIt", {"--png", "$/hard.keys@300"}, "is the scenario being run"},
+        Clash{"ShowAndTraceToStandardOutput",
+              {"--show", "--trace", "-"},
+              "--trace: --show prints on standard output"},
+        Clash{"EmptyTrace", {"--trace", ""}, "--trace: the path is empty"},
+        Clash{"EmptyWorld", {"--world", ""}, "--world: the path is empty"},
+        Clash{"PictureToStandardOutput", {"--png", "-@300"}, "a picture goes to a file"}),
+    CaseName());
+
+struct Unwritable {
+    const char* name;
+    const char* output;  // under the folder of the run
+    const char* reason;
+};
+
+class Unwritables : public Outputs, public ::testing::WithParamInterface<Unwritable> {};
+
+// The run fails with exit status 1, names the file and says why; the files around stay as they
+// were. Only a user other than root is held back by a read-only file or folder.
+TEST_P(Unwritables, FailWithExit1AndTheReasonAndLeaveNothing) {
+    write("read-only.json", "kept\n");
+    fs::permissions(dir / "read-only.json", fs::perms::owner_read);
+    fs::create_directory(dir / "read-only");
+    fs::permissions(dir / "read-only", fs::perms::owner_read | fs::perms::owner_exec);
+    const bool root = geteuid() == 0;
+    if (root && std::string_view(GetParam().reason) == "Permission denied")
+        GTEST_SKIP() << "root may write anywhere";
+    const std::set<std::string> before = entries();
+
+    EXPECT_EQ(run({"--trace", path("t.jsonl"), "--world", path(GetParam().output)}), 1);
+    EXPECT_EQ(err.str(), "retinue-host: " + path(GetParam().output) +
+                             ": cannot be written: " + GetParam().reason + "\n");
+    EXPECT_EQ(entries(), before);
+    EXPECT_EQ(program::read(path("read-only.json")), "kept\n");
+    EXPECT_TRUE(fs::is_empty(dir / "read-only"));
+    fs::permissions(dir / "read-only", fs::perms::owner_all);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Unwritables,
+    ::testing::Values(Unwritable{"MissingFolder", "no/w.json", "No such file or directory"},
+                      Unwritable{"UnderAFile", "s.keys/w.json", "Not a directory"},
+                      Unwritable{"Folder", "read-only", "Is a directory"},
+                      Unwritable{"ReadOnlyFile", "read-only.json", "Permission denied"},
+                      Unwritable{"InAReadOnlyFolder", "read-only/w.json", "Permission denied"}),
+    CaseName());
+
+// ---- virtual time past 32 bits
+
+struct Length {
+    const char* name;
+    const char* scenario;
+    const char* frameMs;
+    std::size_t frames;
+};
+
+class Lengths : public Outputs, public ::testing::WithParamInterface<Length> {};
+
+// The tick the plug-in reads wraps at 32 bits; the run's own time does not.
+TEST_P(Lengths, RunPastTwoToThe32MsAndEnd) {
+    scenario = write("long.keys", GetParam().scenario);
+    ASSERT_EQ(
+        run({"--trace", path("t.jsonl"), "--events", "frame", "--frame-ms", GetParam().frameMs}), 0)
+        << err.str();
+    const std::string trace = program::read(path("t.jsonl"));
+    EXPECT_EQ(static_cast<std::size_t>(std::count(trace.begin(), trace.end(), '\n')),
+              GetParam().frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Lengths,
+    ::testing::Values(
+        Length{"EndAtTheLast32BitMs", "at 100 tap END\nend 4294967295\n", "1000000", 4295},
+        Length{"FramesOfThreeBillionMs", "end 4000000000\n", "3000000000", 2},
+        Length{"AKeyPast32Bits", "at 4294967396 tap END\nend 4294967496\n", "4294967295", 2}),
+    CaseName());
+
+// Virtual time stops at the end of 64 bits rather than wrap to 0, so running until the last
+// millisecond ends.
+TEST(VirtualTime, StopsAtTheEndOf64BitsAndARunUntilThenEnds) {
+    emu::Options options;
+    options.frameMs = 4'000'000'000;
+    emu::Host host(options, emu::linkedPlugin());
+    host.stall(UINT64_MAX - 5'000'000'000);
+    host.runUntil(UINT64_MAX);
+    EXPECT_EQ(host.elapsed(), UINT64_MAX);
+    EXPECT_EQ(host.frame(), 2u);
+}
+
+}  // namespace
