@@ -11,10 +11,11 @@ cd "$(dirname "$0")/.."
 
 # CLI11 parses the command line; cairo draws frames to PNG, in the fonts below; ncurses is the
 # terminal of interactive play, and tmux drives it in the tests; {fmt} and fast_float
-# (header-only) write and read floats
+# (header-only) write and read floats; the golden traces are xz files, read with liblzma and
+# written with xz
 packages=(cmake ninja-build g++ clang clang-format libclang-rt-14-dev libgtest-dev libgmock-dev
           libcli11-dev libboost-context-dev libbenchmark-dev pkgconf libcairo2-dev libncurses-dev tmux
-          fonts-dejavu-core fonts-dancingscript libfmt-dev libfast-float-dev)
+          fonts-dejavu-core fonts-dancingscript libfmt-dev libfast-float-dev liblzma-dev xz-utils)
 web=no
 for arg in "$@"; do
     case $arg in

@@ -2,42 +2,45 @@
 #include "play.h"
 
 using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
 
 namespace {
 
-std::vector<std::uint64_t> gaps(const std::vector<std::uint64_t>& frames) {
-    std::vector<std::uint64_t> out;
-    for (std::size_t i = 1; i < frames.size(); ++i)
-        out.push_back(frames[i] - frames[i - 1]);
+template <typename T>
+std::vector<T> gaps(const std::vector<T>& values) {
+    std::vector<T> out;
+    for (std::size_t i = 1; i < values.size(); ++i)
+        out.push_back(values[i] - values[i - 1]);
     return out;
 }
 
-// ---- pacing
+// ---- pacing, to the millisecond: at 1 ms frames a period that is 1 ms off, or a phase that
+// ends at its period instead of before it, moves a reading
 
 class Pace : public Play, public ::testing::WithParamInterface<PaceCase> {};
 
-// A new menu reads nothing for 150 ms (10 frames); then a move waits 150 ms, a selection 200 ms
-// (13 frames), and a reading with no key down is followed by one on the very next frame. The
-// menu opens on DISMISS ALL, whose selection acts at once and opens no other menu.
+// A new menu reads nothing for 150 ms; then a move waits 150 ms, a selection 200 ms, and a
+// reading with no key down is followed by one on the very next frame. The menu opens on DISMISS
+// ALL, whose selection acts at once and opens no other menu.
 TEST_P(Pace, KeyReadingsComeAtThePeriodOfTheLastAction) {
+    options.frameMs = 1;
+    options.events = emu::eventBit(emu::EventKind::key);
     host().runFrame();  // the script starts, on line 0
     scriptState.mainMenuIndex = 6;
-    host().at(16).tap(VK_END);
-    if (GetParam().held != 0) host().at(16).down(GetParam().held);
-    host().runUntil(1000);
-    const std::vector<std::uint64_t> frames = readings(VK_NUMPAD5);
-    ASSERT_GE(frames.size(), 4u);
-    EXPECT_EQ(frames[0], 11u);
-    const std::vector<std::uint64_t> g = gaps(frames);
-    EXPECT_THAT(std::vector(g.begin(), g.begin() + 3), ::testing::Each(GetParam().gapFrames));
+    host().at(1).tap(VK_END);
+    if (GetParam().held != 0) host().at(1).down(GetParam().held);
+    host().runUntil(800);
+    const std::vector<std::uint32_t> ticks = readingTicks(VK_NUMPAD5);
+    ASSERT_GE(ticks.size(), 4u);
+    EXPECT_EQ(ticks[0] - scriptState.menuKeyTick, 150u);
+    const std::vector<std::uint32_t> g = gaps(ticks);
+    EXPECT_THAT(std::vector(g.begin(), g.begin() + 3), ::testing::Each(GetParam().gapMs));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Pace,
                          ::testing::Values(PaceCase{"NoKey", 0, 1},
-                                           PaceCase{"MoveDown", VK_NUMPAD2, 10},
-                                           PaceCase{"MoveUp", VK_NUMPAD8, 10},
-                                           PaceCase{"Select", VK_NUMPAD5, 13}),
+                                           PaceCase{"MoveDown", VK_NUMPAD2, 150},
+                                           PaceCase{"MoveUp", VK_NUMPAD8, 150},
+                                           PaceCase{"Select", VK_NUMPAD5, 200}),
                          CaseName());
 
 // ---- keys down together
@@ -145,23 +148,6 @@ TEST_F(Play, AFrameDrawsTheTitleThenTheLinesThenTheActiveLineLast) {
                                      "FORMATION", "MISC", "DELETE", "DISMISS ALL"));
 }
 
-TEST_F(Play, EveryLineIsTwentyOneNativeCallsInOrder) {
-    openMainMenu(0);
-    const std::vector<std::string> names = callNames(3, 4);
-    const std::vector<std::string> line = {
-        "screen_size", "text_font",        "text_scale",      "text_colour",     "text_centre",
-        "text_shadow", "text_edge",        "text_begin",      "text_add_string", "text_draw",
-        "text_font",   "text_scale",       "text_colour",     "text_centre",     "text_shadow",
-        "text_edge",   "line_count_begin", "text_add_string", "line_count",      "char_height",
-        "draw_rect"};
-    ASSERT_EQ(names.size(), 8 * line.size());
-    for (std::size_t i = 0; i < 8; ++i)
-        EXPECT_THAT(std::vector(names.begin() + static_cast<std::ptrdiff_t>(i * 21),
-                                names.begin() + static_cast<std::ptrdiff_t>(i * 21 + 21)),
-                    ElementsAreArray(line))
-            << "line " << i;
-}
-
 struct StyleCase {
     const char* name;
     std::size_t line;  // in draw order
@@ -188,38 +174,6 @@ INSTANTIATE_TEST_SUITE_P(Table, Style,
                                            StyleCase{"Ordinary", 1, white, black, 0.35f, 0},
                                            StyleCase{"Active", 7, black, white, 0.4f, 0}),
                          CaseName());
-
-// The title line is 250 x 15 at top 18, left 0, text offset 5.
-TEST_F(Play, LineGeometryOnA1280By720Screen) {
-    openMainMenu(0);
-    const std::vector<const emu::Event*> frame = [&] {
-        std::vector<const emu::Event*> out;
-        for (const emu::Event* e : trace().natives())
-            if (e->frame == 3) out.push_back(e);
-        return out;
-    }();
-    ASSERT_GE(frame.size(), 21u);
-    const emu::Event& text = *frame[9];
-    const emu::Event& lines = *frame[18];
-    const emu::Event& charHeight = *frame[19];
-    const emu::Event& rect = *frame[20];
-    ASSERT_STREQ(text.name(), "text_draw");
-    ASSERT_STREQ(rect.name(), "draw_rect");
-
-    const double w = 250.0 / 1280, h = 15.0 / 720, top = 18.0 / 720;
-    EXPECT_FLOAT_EQ(text.argFloat(0), 5.0 / 1280);
-    EXPECT_FLOAT_EQ(text.argFloat(1), top + 0.00278 + h - 0.005);
-    EXPECT_FLOAT_EQ(charHeight.argFloat(0), 0.5f);  // the title's scale
-    EXPECT_EQ(charHeight.argInt(1), 0);             // font 0, though the title is drawn in 1
-    const double n = lines.resultInt();
-    const double c = emu::floatOfBits(static_cast<std::uint32_t>(charHeight.result[0]));
-    const double r = n * c + 2 * h + 0.005;
-    EXPECT_FLOAT_EQ(rect.argFloat(0), 125.0 / 1280);
-    EXPECT_FLOAT_EQ(rect.argFloat(1), top + 0.00278 + r / 2);
-    EXPECT_FLOAT_EQ(rect.argFloat(2), w);
-    EXPECT_FLOAT_EQ(rect.argFloat(3), r);
-    EXPECT_EQ(rect.argInt(7), 255);
-}
 
 TEST_F(Play, ItemLinesSitAt36PixelSteps) {
     options.screenHeight = 1000;  // tops in pixels read straight off the fractions

@@ -54,13 +54,35 @@ std::string captionOf(std::string_view name) {
     return rest;
 }
 
-// The rows whose caption is chosen, not derived, and the five rows without a model.
-const std::map<int, std::string> exceptions = {
-    {0, "MICHAEL"},  {1, "FRANKLIN"}, {2, "TREVOR"}, {11, "HAWK"},  {16, "WHALE"},
-    {29, "ALIEN"},   {244, "DLR"},    {257, "GANG"}, {258, "HIC"},  {259, "HIPSTER"},
-    {260, "MARINE"}, {261, "MEX"},    {476, "GANG"}, {477, "HIC"},  {478, "HIPSTER"},
-    {479, "MEX"},    {516, "NONE"},   {517, "NONE"}, {518, "NONE"}, {519, "NONE"},
-    {520, "NONE"},
+struct Exception {
+    const char* name;
+    const char* caption;
+};
+
+// The rows whose caption is chosen, not derived, with the model each must spawn, and the five
+// rows without a model. The rule can't tell two of these apart, so each names its model.
+const std::map<int, Exception> exceptions = {
+    {0, {"player_zero", "MICHAEL"}},
+    {1, {"player_one", "FRANKLIN"}},
+    {2, {"player_two", "TREVOR"}},
+    {11, {"a_c_chickenhawk", "HAWK"}},
+    {16, {"a_c_killerwhale", "WHALE"}},
+    {29, {"s_m_m_movalien_01", "ALIEN"}},
+    {244, {"csb_grove_str_dlr", "DLR"}},
+    {257, {"csb_ramp_gang", "GANG"}},
+    {258, {"csb_ramp_hic", "HIC"}},
+    {259, {"csb_ramp_hipster", "HIPSTER"}},
+    {260, {"csb_ramp_marine", "MARINE"}},
+    {261, {"csb_ramp_mex", "MEX"}},
+    {476, {"ig_ramp_gang", "GANG"}},
+    {477, {"ig_ramp_hic", "HIC"}},
+    {478, {"ig_ramp_hipster", "HIPSTER"}},
+    {479, {"ig_ramp_mex", "MEX"}},
+    {516, {"", "NONE"}},
+    {517, {"", "NONE"}},
+    {518, {"", "NONE"}},
+    {519, {"", "NONE"}},
+    {520, {"", "NONE"}},
 };
 
 TEST(PedModels, TheRuleGivesTheCaptionOfEveryRowButTheExceptions) {
@@ -84,11 +106,11 @@ TEST(PedModels, TheRuleKeepsWhatItShould) {
     EXPECT_EQ(captionOf("mp_headtargets"), "MP_HEADTARGETS");
 }
 
-TEST(PedModels, TheExceptionsReadAsChosen) {
-    for (const auto& [row, caption] : exceptions)
-        EXPECT_EQ(pedModelCaptions[row], caption) << "row " << row;
-    for (int row = 516; row <= 520; ++row)
-        EXPECT_STREQ(pedModelNames[row], "") << "row " << row;
+TEST(PedModels, TheExceptionsReadAsChosenAndSpawnTheirModels) {
+    for (const auto& [row, exception] : exceptions) {
+        EXPECT_STREQ(pedModelCaptions[row], exception.caption) << "row " << row;
+        EXPECT_STREQ(pedModelNames[row], exception.name) << "row " << row;
+    }
 }
 
 TEST(PedModels, EveryModelOfferedIsKnownToTheEmulatedGameAndNoOther) {

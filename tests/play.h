@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/menu_screen.h"
@@ -23,11 +26,38 @@ struct CaseName {
     }
 };
 
-// A key held from the moment a menu opens, and the frames between the menu's key readings.
+// The native the emulated game calls `name`. A name it doesn't know throws, which fails the test
+// at once: a misspelt name must not make a check pass by matching nothing.
+inline const emu::NativeInfo& nativeNamed(std::string_view name) {
+    const emu::NativeInfo* native = emu::findNative(name);
+    if (native == nullptr)
+        throw std::invalid_argument("no native is named \"" + std::string(name) + "\"");
+    return *native;
+}
+
+// A call's native as tests compare it with a name: a text converts to the native it names, or
+// throws as nativeNamed does, so `ElementsAre("hash_key", ...)` and `Contains("draw_rect")` can't
+// hold by a misspelling.
+struct NativeName {
+    const emu::NativeInfo* native;  // null for a hash the host game doesn't know
+
+    NativeName(const emu::NativeInfo* n) : native(n) {}           // NOLINT: implicit by design
+    NativeName(const char* name) : native(&nativeNamed(name)) {}  // NOLINT: implicit by design
+
+    const char* text() const { return native != nullptr ? native->name : "unknown"; }
+    friend bool operator==(const NativeName& a, const NativeName& b) {
+        return a.native == b.native;
+    }
+    friend std::ostream& operator<<(std::ostream& os, const NativeName& n) {
+        return os << n.text();
+    }
+};
+
+// A key held from the moment a menu opens, and the milliseconds between the menu's key readings.
 struct PaceCase {
     const char* name;
-    std::int32_t held;        // 0 for none
-    std::uint64_t gapFrames;  // 16 ms frames
+    std::int32_t held;  // 0 for none
+    std::uint32_t gapMs;
 };
 
 class Play : public ::testing::Test {
@@ -63,26 +93,36 @@ class Play : public ::testing::Test {
         return out;
     }
 
-    // The native calls named `name`, in order.
-    std::vector<const emu::Event*> calls(const std::string& name) {
-        std::vector<const emu::Event*> out;
-        for (const emu::Event* e : trace().natives())
-            if (std::string(e->name()) == name) out.push_back(e);
+    // The ticks at which `vk` was read, in order.
+    std::vector<std::uint32_t> readingTicks(std::int32_t vk) {
+        std::vector<std::uint32_t> out;
+        for (const emu::Event& e : trace().events())
+            if (e.kind == emu::EventKind::key && e.vk == vk) out.push_back(e.tick);
         return out;
     }
 
-    // The names of the native calls made in frame range [from, to).
-    std::vector<std::string> callNames(std::uint64_t from, std::uint64_t to) {
-        std::vector<std::string> out;
+    // The native calls named `name`, in order.
+    std::vector<const emu::Event*> calls(std::string_view name) {
+        const emu::NativeInfo* native = &nativeNamed(name);
+        std::vector<const emu::Event*> out;
         for (const emu::Event* e : trace().natives())
-            if (e->frame >= from && e->frame < to) out.emplace_back(e->name());
+            if (e->native == native) out.push_back(e);
+        return out;
+    }
+
+    // The natives of the calls made in frame range [from, to).
+    std::vector<NativeName> callNames(std::uint64_t from, std::uint64_t to) {
+        std::vector<NativeName> out;
+        for (const emu::Event* e : trace().natives())
+            if (e->frame >= from && e->frame < to) out.emplace_back(e->native);
         return out;
     }
 
     // The first frame, from `from` on, at which `name` was called; UINT64_MAX when none.
-    std::uint64_t firstCall(const std::string& name, std::uint64_t from = 0) {
+    std::uint64_t firstCall(std::string_view name, std::uint64_t from = 0) {
+        const emu::NativeInfo* native = &nativeNamed(name);
         for (const emu::Event* e : trace().natives())
-            if (e->frame >= from && name == e->name()) return e->frame;
+            if (e->frame >= from && e->native == native) return e->frame;
         return UINT64_MAX;
     }
 
@@ -167,11 +207,11 @@ class Play : public ::testing::Test {
         return out;
     }
 
-    // The names of effects(from).
-    std::vector<std::string> effectNames(std::uint64_t from = 0) {
-        std::vector<std::string> out;
+    // The natives of effects(from).
+    std::vector<NativeName> effectNames(std::uint64_t from = 0) {
+        std::vector<NativeName> out;
         for (const emu::Event* e : effects(from))
-            out.emplace_back(e->name());
+            out.emplace_back(e->native);
         return out;
     }
 

@@ -8,8 +8,9 @@ namespace {
 // Frames in which the plug-in drew anything, as [first, last] runs.
 std::vector<std::pair<std::uint64_t, std::uint64_t>> drawnRuns(const emu::EventLog& trace) {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> runs;
+    const emu::NativeInfo* textDraw = &nativeNamed("text_draw");
     for (const emu::Event* e : trace.natives()) {
-        if (std::string(e->name()) != "text_draw") continue;
+        if (e->native != textDraw) continue;
         if (!runs.empty() && (e->frame == runs.back().second || e->frame == runs.back().second + 1))
             runs.back().second = e->frame;
         else
@@ -78,17 +79,19 @@ TEST_F(Play, HeldEndShowsTheMenuAboutOneSecondInThree) {
                                                 std::pair<std::uint64_t, std::uint64_t>{378, 440}));
 }
 
+// At 1 ms frames, to the millisecond: 1000 ms of pause, then the guard of more than 1000 ms.
 TEST_F(Play, NothingIsDrawnOrReadDuringThePause) {
+    options.frameMs = 1;
     openMainMenu(0);
-    press(VK_NUMPAD0, 300);  // leaves at the frame of 304 ms
+    press(VK_NUMPAD0, 300);  // leaves at 300 ms
     const std::uint64_t left = calls("frontend_sound").back()->frame;
     host().at(400).down(VK_END);
-    host().runUntil(4000);
+    host().runUntil(3000);
 
     const std::uint64_t reopened = firstCall("text_draw", left);
-    // leave at 304 ms, pause to 1312 ms, End counts from the first frame past 2312 ms
-    EXPECT_EQ(left, 19u);
-    EXPECT_EQ(reopened, 145u);
+    EXPECT_EQ(left, 300u);
+    EXPECT_EQ(reopened - left, 2001u) << "the pause ends 1000 ms after the leave, and End "
+                                         "counts from the first frame 1001 ms after that";
     for (const emu::Event& e : trace().events()) {
         if (e.frame <= left || e.frame >= reopened) continue;
         // the pause, then the guard: nothing drawn, no key read

@@ -1,5 +1,7 @@
 // The spawn menu: the catalogue as pages of ten cells, its keys and pace, and the spawn
 // procedure as the emulated game sees it.
+#include <algorithm>
+
 #include "game/keys.h"
 #include "game/world.h"
 #include "play.h"
@@ -68,37 +70,61 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MoveCase{"LeftFromTheFirstCellWrapsToTheLast", {{VK_NUMPAD4}}, 0, 9},
         MoveCase{"RightFromTheLastCellWrapsToTheFirst", {{VK_NUMPAD4}, {VK_NUMPAD6}}, 0, 0},
+        MoveCase{"LeftOntoTheFirstCellStaysOnIt", {{VK_NUMPAD6}, {VK_NUMPAD4}}, 0, 0},
         MoveCase{"UpFromPage1ShowsPage69", {{VK_NUMPAD8}}, 68, 0},
         MoveCase{"DownFromPage69ShowsPage1", {{VK_NUMPAD8}, {VK_NUMPAD2}}, 0, 0},
+        MoveCase{"UpOntoPage1StaysOnIt", {{VK_NUMPAD2}, {VK_NUMPAD8}}, 0, 0},
         MoveCase{"PagingKeepsTheColumn", {{VK_NUMPAD6}, {VK_NUMPAD6}, {VK_NUMPAD2}}, 1, 2},
         MoveCase{"SidewaysBeatsPaging", {{VK_NUMPAD2, VK_NUMPAD6}}, 0, 1},
         MoveCase{"RightBeatsLeft", {{VK_NUMPAD4, VK_NUMPAD6}}, 0, 1},
         MoveCase{"UpBeatsDown", {{VK_NUMPAD2, VK_NUMPAD8}}, 68, 0}),
     CaseName());
 
-// ---- pace
+// ---- pace, at 1 ms frames: each period to the millisecond
 
 class SpawnPace : public Play, public ::testing::WithParamInterface<PaceCase> {};
 
-// A sideways move waits 100 ms (7 frames), a page turn 200 ms (13), no key one frame.
+// A sideways move waits 100 ms, a page turn 200 ms, no key one frame.
 TEST_P(SpawnPace, KeyReadingsComeAtThePeriodOfTheLastAction) {
+    options.frameMs = 1;
+    options.events = emu::eventBit(emu::EventKind::key);
     openMainMenu(0);
     host().at(200).tap(VK_NUMPAD5);
     if (GetParam().held != 0) host().at(200).down(GetParam().held);
-    host().runUntil(1500);
-    const std::uint64_t opened = firstCall("frontend_sound");        // the main menu's select
-    const std::vector<std::uint64_t> frames = readings(VK_NUMPAD4);  // the spawn menu's only
-    ASSERT_GE(frames.size(), 4u);
-    EXPECT_EQ(frames[0], opened + 10) << "the spawn menu reads nothing for its first 150 ms";
+    host().runUntil(1000);
+    std::uint32_t opened = 0;  // the main menu's select
+    for (const emu::Event& e : trace().events())
+        if (opened == 0 && e.vk == VK_NUMPAD5 && e.down) opened = e.tick;
+    const std::vector<std::uint32_t> ticks = readingTicks(VK_NUMPAD4);  // the spawn menu's only
+    ASSERT_GE(ticks.size(), 4u);
+    EXPECT_EQ(ticks[0] - opened, 150u) << "the spawn menu reads nothing for its first 150 ms";
     for (std::size_t i = 1; i < 4; ++i)
-        EXPECT_EQ(frames[i] - frames[i - 1], GetParam().gapFrames) << i;
+        EXPECT_EQ(ticks[i] - ticks[i - 1], GetParam().gapMs) << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SpawnPace,
                          ::testing::Values(PaceCase{"NoKey", 0, 1},
-                                           PaceCase{"Sideways", VK_NUMPAD6, 7},
-                                           PaceCase{"PageTurn", VK_NUMPAD2, 13}),
+                                           PaceCase{"Sideways", VK_NUMPAD6, 100},
+                                           PaceCase{"PageTurn", VK_NUMPAD2, 200}),
                          CaseName());
+
+// The spawn's own waits come first: the 200 ms after a spawn count from the model's release.
+TEST_F(Play, AfterASpawnTheKeysAreRead200MsAfterTheModelIsReleased) {
+    options.frameMs = 1;
+    options.events = emu::eventBit(emu::EventKind::key) | emu::eventBit(emu::EventKind::native);
+    enter({0});
+    host().at(cursor).down(VK_NUMPAD5);  // a spawn at every reading
+    host().at(cursor + 400).up(VK_NUMPAD5);
+    host().runUntil(cursor + 650);
+    const std::vector<const emu::Event*> releases = calls("model_release");
+    ASSERT_EQ(releases.size(), 2u);
+    const std::vector<std::uint32_t> ticks = readingTicks(VK_NUMPAD4);
+    for (const emu::Event* release : releases) {
+        const auto next = std::upper_bound(ticks.begin(), ticks.end(), release->tick);
+        ASSERT_NE(next, ticks.end());
+        EXPECT_EQ(*next - release->tick, 200u);
+    }
+}
 
 // The key names one reading of the spawn menu asks for, in order: those of the last frame.
 std::vector<std::string> lastReading(const emu::Host& host, const emu::EventLog& trace) {
@@ -265,10 +291,10 @@ TEST_P(Refusals, StopTheSpawnAndTheHeldKeyTriesAgainEveryFrame) {
     host().at(cursor).tap(VK_NUMPAD5, 100);
     host().runUntil(cursor + 400);
 
-    const std::vector<std::string> names = effectNames(from);
+    const std::vector<NativeName> names = effectNames(from);
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(names.back(), GetParam().lastCall);
-    for (const std::string& name : names)
+    for (const NativeName& name : names)
         EXPECT_TRUE(name != "model_request" && name != "model_release" && name != "ped_create")
             << name;
     const auto attempts = calls(GetParam().lastCall);

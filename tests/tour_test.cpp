@@ -29,15 +29,15 @@ TEST_F(Play, TheTourVisitsEveryMenuAndEndsWithArmedBodyguardsAndABlip) {
                       "SNIPER RIFLES", "LIGHT MACHINE GUNS", "HEAVY WEAPONS", "MISC WEAPONS",
                       "BODYGUARD APPEARANCE", "BODYGUARD FORMATIONS", "MISC OPTIONS"}));
 
-    std::map<std::string, int> made;
-    for (const std::string& name : effectNames())
-        ++made[name];
+    std::map<const emu::NativeInfo*, int> made;
+    for (const emu::Event* e : effects())
+        ++made[e->native];
     for (const char* name :
          {"group_dismiss", "ped_create", "ped_delete", "weapons_remove_all", "hash_key",
           "ped_random_variation", "ped_random_props", "group_formation", "entity_invincible",
           "blip_add_for_entity", "blip_remove"})
-        EXPECT_GT(made[name], 0) << name;
-    EXPECT_GE(made["weapon_give"], 11) << "one from each category, and one more";
+        EXPECT_GT(made[&nativeNamed(name)], 0) << name;
+    EXPECT_GE(made[&nativeNamed("weapon_give")], 11) << "one from each category, and one more";
 
     const emu::World& world = host().world();
     const std::vector<std::int32_t> members = world.groupMembers(world.playerGroup);

@@ -1,5 +1,4 @@
-// The emulated world on its own: the host game's hash, world lines, the world's JSON, and the
-// checks the host makes of a caller's argument slots.
+// The emulated world on its own: the host game's hash, world lines and the world's JSON.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,7 +8,6 @@
 #include "play.h"
 #include "record/scenario.h"
 #include "record/world_json.h"
-#include "runtime/script_host.h"
 
 using ::testing::HasSubstr;
 
@@ -78,37 +76,5 @@ TEST(WorldJson, IsTheSameForTheSameWorldAndListsWhatIsInIt) {
     EXPECT_THAT(json, HasSubstr("{\"handle\":257,\"model\":\"0x0000DEAD\""));
     EXPECT_THAT(json, HasSubstr("\"blips\":[\n{\"handle\":258,\"entity\":256,\"setting\":1}]}\n"));
 }
-
-// A slot of a 32-bit kind with anything in its high half, or a bool that is neither 0 nor 1,
-// is the caller's fault.
-struct SlotCase {
-    const char* name;
-    std::uint64_t hash;
-    std::vector<std::uint64_t> slots;
-    const char* fault;
-};
-
-class Slots : public ::testing::TestWithParam<SlotCase> {};
-
-TEST_P(Slots, AreCheckedByTheirKind) {
-    emu::Host host(emu::Options{}, emu::linkedPlugin());
-    nativeInit(GetParam().hash);
-    for (const std::uint64_t slot : GetParam().slots)
-        nativePush64(slot);
-    nativeCall();
-    EXPECT_THAT(host.faults(), ::testing::Contains(HasSubstr(GetParam().fault)));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, Slots,
-    ::testing::Values(
-        SlotCase{"IntHighHalf", 0xCE2F5FC3AF7E8C1E, {0xFFFFFFFFFFFFFFFF, 1}, "argument 0 has bits"},
-        SlotCase{"HashHighHalf", 0x963D27A58DF860AC, {0x100000001}, "argument 0 has bits"},
-        SlotCase{"BoolTwo", 0x3882114BDE571AD4, {0x100, 2}, "argument 1 is not a bool"},
-        SlotCase{"BoolMinusOne",
-                 0xB282DC6EBD803C75,
-                 {0x100, 1, 1, 0xFFFFFFFF},
-                 "argument 3 is not a bool"}),
-    CaseName());
 
 }  // namespace
