@@ -211,7 +211,9 @@ TEST_F(Terminal, EnterOnSpawnOpensTheGridAndEnterThereSpawnsAPedIntoTheWorldPane
     keys("Enter");
     ASSERT_TRUE(waitForText("> ped 256 player_zero"));
     EXPECT_THAT(screen(), HasSubstr("members: 256"));
-    EXPECT_THAT(screen(), HasSubstr("ped_create("));
+    // the spawn's last call stays in the list of calls: the grid, open and idle, calls only
+    // natives that draw (ped_create scrolls out under the calls after it)
+    EXPECT_TRUE(waitForText("model_release("));
 }
 
 struct Quit {
