@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "record/current_ped.h"
 #include "record/trace.h"
 
 namespace emu {
@@ -50,12 +51,7 @@ void PlaySession::record(const EventView& e) {
     if (e.kind != EventKind::native) return;
     const NativeCall& call = *e.call;
     ++frameCalls_;
-    const std::string_view name = call.name();
-    if (name == "ped_create") current_ = static_cast<std::int32_t>(call.result[0]);
-    // the delete writes 0 back through the address of the handle it was given
-    if (name == "ped_delete" && call.count > 0 && call.outBefore[0] == current_ &&
-        call.outAfter[0] == 0)
-        current_ = 0;
+    current_ = currentPedAfter(current_, call);
     if (call.native != nullptr && call.native->role == Role::draws) {
         ++frameDrawing_;
         return;
