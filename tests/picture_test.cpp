@@ -40,10 +40,11 @@ class Picture {
 
     Pixel at(int x, int y) const {
         cairo_surface_flush(surface_.get());
-        const unsigned char* row = cairo_image_surface_get_data(surface_.get()) +
-                                   y * cairo_image_surface_get_stride(surface_.get());
-        std::uint32_t argb;
-        std::memcpy(&argb, row + x * 4, 4);
+        const unsigned char* row =
+            cairo_image_surface_get_data(surface_.get()) +
+            static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface_.get());
+        std::uint32_t argb = 0;
+        std::memcpy(&argb, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
         return Pixel{static_cast<int>((argb >> 16) & 0xff), static_cast<int>((argb >> 8) & 0xff),
                      static_cast<int>(argb & 0xff)};
     }
