@@ -5,19 +5,19 @@
 #   setup.sh --play      only what building retinue-host needs, to play it (scripts/play.sh)
 set -euo pipefail
 
-# CLI11 parses the command line; cairo draws frames to PNG, in the fonts below; ncurses is the
-# terminal of interactive play, and tmux drives it in the tests; {fmt} and fast_float
-# (header-only) write and read floats
+# CLI11 parses the command line; cairo draws frames to PNG, in the fonts below, and giflib
+# writes them as animated GIFs; ncurses is the terminal of interactive play, and tmux drives it
+# in the tests; {fmt} and fast_float (header-only) write and read floats
 packages=(cmake ninja-build g++ clang clang-format libclang-rt-14-dev libgtest-dev libgmock-dev
           libcli11-dev libboost-context-dev libbenchmark-dev pkgconf libcairo2-dev libncurses-dev tmux
-          fonts-dejavu-core fonts-urw-base35 libfmt-dev libfast-float-dev)
+          fonts-dejavu-core fonts-urw-base35 libfmt-dev libfast-float-dev libgif-dev)
 if [ "${1:-}" = --windows ]; then
     packages+=(g++-mingw-w64-x86-64 wine64)
 fi
 if [ "${1:-}" = --play ]; then
     # no clang, test framework, benchmark library, tmux or fonts: retinue-host alone
     packages=(cmake ninja-build g++ pkgconf libcli11-dev libfmt-dev libfast-float-dev
-              libboost-context-dev libcairo2-dev libncurses-dev)
+              libboost-context-dev libcairo2-dev libgif-dev libncurses-dev)
 fi
 
 missing=()

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "picture/paint.h"
+
 namespace emu {
 
 namespace {
@@ -43,17 +45,7 @@ cairo_status_t append(void* closure, const unsigned char* data, unsigned int len
 
 }  // namespace
 
-bool picturesDrawn() {
-    return true;
-}
-
-std::string pictureOf(const Screen& screen) {
-    const Surface surface(
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, screen.width, screen.height));
-    const Context context(cairo_create(surface.get()));
-    cairo_t* cr = context.get();
-    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) return {};
-
+void paintScreen(cairo_t* cr, const Screen& screen) {
     const double width = screen.width, height = screen.height;
     setColour(cr, backdrop);
     cairo_paint(cr);
@@ -68,6 +60,19 @@ std::string pictureOf(const Screen& screen) {
     }
     for (const Draw& d : screen.draws)
         if (d.kind == Draw::Kind::text) drawText(cr, d.text, width, height);
+}
+
+bool picturesDrawn() {
+    return true;
+}
+
+std::string pictureOf(const Screen& screen) {
+    const Surface surface(
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, screen.width, screen.height));
+    const Context context(cairo_create(surface.get()));
+    cairo_t* cr = context.get();
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) return {};
+    paintScreen(cr, screen);
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) return {};
 
     std::string png;
