@@ -4,7 +4,6 @@
 #include <gif_lib.h>
 
 #include <cstring>
-#include <memory>
 #include <optional>
 
 #include "picture/paint.h"
@@ -13,13 +12,6 @@
 namespace emu {
 
 namespace {
-
-template <typename T, void (*Free)(T*)>
-struct Freer {
-    void operator()(T* p) const { Free(p); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, Freer<cairo_surface_t, cairo_surface_destroy>>;
-using Context = std::unique_ptr<cairo_t, Freer<cairo_t, cairo_destroy>>;
 
 // A frame drawn into pixels, row after row.
 class Canvas {

@@ -2,20 +2,11 @@
 
 #include <cairo.h>
 
-#include <memory>
-
 #include "picture/paint.h"
 
 namespace emu {
 
 namespace {
-
-template <typename T, void (*Free)(T*)>
-struct Freer {
-    void operator()(T* p) const { Free(p); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, Freer<cairo_surface_t, cairo_surface_destroy>>;
-using Context = std::unique_ptr<cairo_t, Freer<cairo_t, cairo_destroy>>;
 
 void setColour(cairo_t* cr, const Rgba& c) {
     cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
