@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Draws the README's pictures into docs/: the main menu, the spawn grid and a weapon category
-# menu, as frames of scenarios/pictures.keys; and the page in headless Chromium, the tour
-# replayed to the misc options menu.
+# menu, as frames of scenarios/pictures.keys; the animation of scenarios/session.keys; and the
+# page in headless Chromium, the tour replayed to the misc options menu.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,6 +11,7 @@ cmake --build --preset release >/dev/null
 cmake --preset web >/dev/null
 cmake --build --preset web >/dev/null
 mkdir -p docs
+build/release/retinue-host run scenarios/session.keys --anim docs/session.gif@0-8500
 build/release/retinue-host run scenarios/pictures.keys \
     --png docs/main-menu.png@300 \
     --png docs/spawn-menu.png@1500 \

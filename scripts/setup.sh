@@ -9,13 +9,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# CLI11 parses the command line; cairo draws frames to PNG, in the fonts below; ncurses is the
-# terminal of interactive play, and tmux drives it in the tests; {fmt} and fast_float
-# (header-only) write and read floats; the golden traces are xz files, read with liblzma and
-# written with xz
+# CLI11 parses the command line; cairo draws frames to PNG, in the fonts below, and giflib
+# writes them as animated GIFs; ncurses is the terminal of interactive play, and tmux drives it
+# in the tests; {fmt} and fast_float (header-only) write and read floats; the golden traces are
+# xz files, read with liblzma and written with xz
 packages=(cmake ninja-build g++ clang clang-format libclang-rt-14-dev libgtest-dev libgmock-dev
           libcli11-dev libboost-context-dev libbenchmark-dev pkgconf libcairo2-dev libncurses-dev tmux
-          fonts-dejavu-core fonts-dancingscript libfmt-dev libfast-float-dev liblzma-dev xz-utils)
+          fonts-dejavu-core fonts-dancingscript libfmt-dev libfast-float-dev libgif-dev liblzma-dev xz-utils)
 web=no
 for arg in "$@"; do
     case $arg in
@@ -31,7 +31,7 @@ for arg in "$@"; do
         # no clang, test framework, benchmark library, tmux or fonts: retinue-host alone
         --play)
             packages=(cmake ninja-build g++ pkgconf libcli11-dev libfmt-dev libfast-float-dev
-                      libboost-context-dev libcairo2-dev libncurses-dev)
+                      libboost-context-dev libcairo2-dev libgif-dev libncurses-dev)
             ;;
         *) echo "setup.sh: unknown option '$arg'" >&2; exit 2 ;;
     esac

@@ -13,6 +13,7 @@
 #include "cli/output_file.h"
 #include "game/menu_screen.h"
 #include "host/host.h"
+#include "picture/animation.h"
 #include "picture/picture.h"
 #include "record/scenario.h"
 #include "record/trace.h"
@@ -79,6 +80,72 @@ PictureArg pictureArg(const std::string& text) {
             number<std::uint64_t>("--png", std::string_view(text).substr(at + 1))};
 }
 
+// --anim FILE@FROM-TO/N: the frames shown from FROM to TO ms, every Nth, drawn to FILE.
+struct AnimationArg {
+    std::string text;  // as given
+    std::string path;
+    std::uint64_t from = 0, to = 0;
+    std::uint64_t every = 1;
+};
+
+AnimationArg animationArg(const std::string& text) {
+    const std::size_t at = text.rfind('@');
+    const std::string_view times =
+        at == std::string::npos ? std::string_view() : std::string_view(text).substr(at + 1);
+    const std::size_t slash = times.find('/');
+    const std::string_view span = times.substr(0, slash);
+    const std::size_t split = span.find('-');
+    if (at == std::string::npos || at == 0 || split == std::string_view::npos)
+        throw UsageError("--anim: expected FILE@FROM-TO or FILE@FROM-TO/N, got " +
+                         quotedWord(text));
+    if (text.compare(0, at, "-") == 0)
+        throw UsageError("--anim " + printable(text) + ": an animation goes to a file, not to -");
+    AnimationArg arg{text, text.substr(0, at),
+                     number<std::uint64_t>("--anim", span.substr(0, split)),
+                     number<std::uint64_t>("--anim", span.substr(split + 1))};
+    if (slash != std::string_view::npos)
+        arg.every = number<std::uint64_t>("--anim", times.substr(slash + 1));
+    if (arg.from >= arg.to)
+        throw UsageError("--anim " + printable(text) + ": FROM must be before TO");
+    if (arg.every == 0)
+        throw UsageError("--anim " + printable(text) + ": /N takes every Nth frame, from 1");
+    return arg;
+}
+
+// The frames an animation takes as the run shows them: one that shows the same as the frame
+// taken before it only lengthens that one.
+class AnimationTake {
+  public:
+    explicit AnimationTake(const AnimationArg& arg) : arg_(arg) {}
+
+    // The frame `frame`, shown from `start` until `end`, showed `screen`.
+    void shown(std::uint64_t frame, std::uint64_t start, std::uint64_t end, const Screen& screen) {
+        if (start >= arg_.to || end <= arg_.from) return;
+        if (!started_) first_ = frame, started_ = true;
+        if ((frame - first_) % arg_.every != 0) return;
+        const std::uint64_t from = std::max(start, arg_.from);
+        if (!frames_.empty()) {
+            if (screen.draws == frames_.back().screen.draws) return;
+            frames_.back().ms = from - from_;
+        }
+        frames_.push_back({screen, 0});
+        from_ = from;
+    }
+
+    // The frames taken, each with its time; the last is shown until TO.
+    std::vector<AnimationFrame> frames() {
+        if (!frames_.empty()) frames_.back().ms = arg_.to - from_;
+        return std::move(frames_);
+    }
+
+  private:
+    const AnimationArg& arg_;
+    std::vector<AnimationFrame> frames_;
+    std::uint64_t first_ = 0;  // the frame shown at FROM, from which every Nth is taken
+    bool started_ = false;
+    std::uint64_t from_ = 0;  // when the last frame taken began to show
+};
+
 std::string reasonOf(int error) {
     return error == 0 ? "the write failed" : std::generic_category().message(error);
 }
@@ -119,7 +186,7 @@ int failedOutput(std::ostream& err, const OutputFile& file) {
 struct RunCommand::Args {
     std::string scenario, plugin, trace, world, events, startTick, frameMs, screen, lineCount,
         characterHeight, createdPed, addedBlip;
-    std::vector<std::string> pictures;
+    std::vector<std::string> pictures, animations;
     bool show = false, flakyModelChecks = false;
 };
 
@@ -149,6 +216,11 @@ RunCommand::RunCommand(CLI::App& app, const Plugin& linked)
                        std::to_string(largestPictureSide) + "x" +
                        std::to_string(largestPictureSide) + "; repeatable")
         ->type_name("FILE@MS")
+        ->allow_extra_args(false);
+    run.add_option("--anim", a.animations,
+                   "draws the frames shown from FROM to TO ms to FILE as a looping GIF, each "
+                   "for its virtual time; /N takes every Nth frame; repeatable")
+        ->type_name("FILE@FROM-TO[/N]")
         ->allow_extra_args(false);
     run.add_flag("--show", a.show,
                  "prints each new screen of the menus, headed by its virtual time in ms")
@@ -237,19 +309,35 @@ int RunCommand::execute(std::ostream& out, std::ostream& err) {
     pictures.reserve(a.pictures.size());
     for (const std::string& text : a.pictures)
         pictures.push_back(pictureArg(text));
-    if (!pictures.empty() && !picturesDrawn())
-        throw UsageError("--png: this host draws no pictures; the Linux host draws them");
+    std::vector<AnimationArg> animations;
+    animations.reserve(a.animations.size());
+    for (const std::string& text : a.animations)
+        animations.push_back(animationArg(text));
     const auto drawable = [](std::int32_t side) { return side >= 1 && side <= largestPictureSide; };
-    if (!pictures.empty() && !(drawable(options.screenWidth) && drawable(options.screenHeight)))
-        throw UsageError(
-            "--png: pictures are drawn at screens of 1x1 to " + std::to_string(largestPictureSide) +
-            "x" + std::to_string(largestPictureSide) + ", not " +
-            std::to_string(options.screenWidth) + "x" + std::to_string(options.screenHeight));
+    const auto checkDrawn = [&](const char* option, bool asked) {
+        if (!asked) return;
+        if (!picturesDrawn())
+            throw UsageError(std::string(option) +
+                             ": this host draws no pictures; the Linux host draws them");
+        if (!(drawable(options.screenWidth) && drawable(options.screenHeight)))
+            throw UsageError(std::string(option) + ": pictures are drawn at screens of 1x1 to " +
+                             std::to_string(largestPictureSide) + "x" +
+                             std::to_string(largestPictureSide) + ", not " +
+                             std::to_string(options.screenWidth) + "x" +
+                             std::to_string(options.screenHeight));
+    };
+    checkDrawn("--png", !pictures.empty());
+    checkDrawn("--anim", !animations.empty());
 
     const Scenario scenario = readScenario(a.scenario);
     for (const PictureArg& p : pictures)
         if (p.ms >= scenario.endMs)
             throw UsageError("--png: " + std::to_string(p.ms) + " ms is not before the end of " +
+                             printable(a.scenario) + " at " + std::to_string(scenario.endMs) +
+                             " ms");
+    for (const AnimationArg& p : animations)
+        if (p.to > scenario.endMs)
+            throw UsageError("--anim: " + std::to_string(p.to) + " ms is past the end of " +
                              printable(a.scenario) + " at " + std::to_string(scenario.endMs) +
                              " ms");
     if (scenario.startTick && !given("--start-tick")) options.startTick = *scenario.startTick;
@@ -267,6 +355,10 @@ int RunCommand::execute(std::ostream& out, std::ostream& err) {
     pictureFiles.reserve(pictures.size());
     for (const PictureArg& p : pictures)
         pictureFiles.push_back(output("--png " + printable(p.text), p.path));
+    std::vector<OutputFile*> animationFiles;
+    animationFiles.reserve(animations.size());
+    for (const AnimationArg& p : animations)
+        animationFiles.push_back(output("--anim " + printable(p.text), p.path));
 
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         OutputFile& file = *outputs[i].file;
@@ -301,6 +393,7 @@ int RunCommand::execute(std::ostream& out, std::ostream& err) {
     Host& host = *loaded;
     schedule(scenario, host);
     std::vector<Screen> shownAt(pictures.size());
+    std::vector<AnimationTake> takes(animations.begin(), animations.end());
     std::string shown;
     bool first = true;
     int showFailure = -1;  // errno of a failed write to standard output
@@ -313,6 +406,8 @@ int RunCommand::execute(std::ostream& out, std::ostream& err) {
         for (std::size_t i = 0; i < pictures.size(); ++i)
             if (pictures[i].ms >= start && pictures[i].ms < host.elapsed())
                 shownAt[i] = host.screen();
+        for (AnimationTake& take : takes)
+            take.shown(frame, start, host.elapsed(), host.screen());
         if (traceFile != nullptr && traceFile->failed()) break;
         if (!a.show) continue;
         std::string now = describeMenu(host.screen());
@@ -354,6 +449,15 @@ int RunCommand::execute(std::ostream& out, std::ostream& err) {
             return 1;
         }
         pictureFiles[i]->write(png.data(), png.size());
+    }
+    for (std::size_t i = 0; i < animations.size(); ++i) {
+        const std::string gif = animationOf(takes[i].frames());
+        if (gif.empty()) {
+            err << "retinue-host: " << printable(animations[i].path) << ": cannot be drawn at "
+                << options.screenWidth << "x" << options.screenHeight << '\n';
+            return 1;
+        }
+        animationFiles[i]->write(gif.data(), gif.size());
     }
     for (const Output& o : outputs)
         if (!o.file->close()) return failedOutput(err, *o.file);

@@ -26,24 +26,29 @@ struct TextStyle {
     bool centre = false;
     std::array<std::int32_t, 5> shadow{};  // as last set; all zero when never set
     std::array<std::int32_t, 5> edge{};
+    friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 
 struct TextDraw {
     TextStyle style;
     float x = 0, y = 0;  // screen fractions
     std::string text;
+    friend bool operator==(const TextDraw&, const TextDraw&) = default;
 };
 
 struct RectDraw {
     float x = 0, y = 0;  // centre, screen fractions
     float width = 0, height = 0;
     Rgba colour;
+    friend bool operator==(const RectDraw&, const RectDraw&) = default;
 };
 
 struct Draw {
     enum class Kind : std::uint8_t { text, rect } kind;
     TextDraw text;  // when kind is text
     RectDraw rect;  // when kind is rect
+    // field by field; a NaN is equal to nothing
+    friend bool operator==(const Draw&, const Draw&) = default;
 };
 
 struct Screen {

@@ -2,18 +2,11 @@
 
 #include <cairo.h>
 
-#include <memory>
+#include "picture/paint.h"
 
 namespace emu {
 
 namespace {
-
-template <typename T, void (*Free)(T*)>
-struct Freer {
-    void operator()(T* p) const { Free(p); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, Freer<cairo_surface_t, cairo_surface_destroy>>;
-using Context = std::unique_ptr<cairo_t, Freer<cairo_t, cairo_destroy>>;
 
 void setColour(cairo_t* cr, const Rgba& c) {
     cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
@@ -43,17 +36,7 @@ cairo_status_t append(void* closure, const unsigned char* data, unsigned int len
 
 }  // namespace
 
-bool picturesDrawn() {
-    return true;
-}
-
-std::string pictureOf(const Screen& screen) {
-    const Surface surface(
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, screen.width, screen.height));
-    const Context context(cairo_create(surface.get()));
-    cairo_t* cr = context.get();
-    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) return {};
-
+void paintScreen(cairo_t* cr, const Screen& screen) {
     const double width = screen.width, height = screen.height;
     setColour(cr, backdrop);
     cairo_paint(cr);
@@ -68,6 +51,19 @@ std::string pictureOf(const Screen& screen) {
     }
     for (const Draw& d : screen.draws)
         if (d.kind == Draw::Kind::text) drawText(cr, d.text, width, height);
+}
+
+bool picturesDrawn() {
+    return true;
+}
+
+std::string pictureOf(const Screen& screen) {
+    const Surface surface(
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, screen.width, screen.height));
+    const Context context(cairo_create(surface.get()));
+    cairo_t* cr = context.get();
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) return {};
+    paintScreen(cr, screen);
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) return {};
 
     std::string png;

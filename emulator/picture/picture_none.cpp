@@ -1,4 +1,5 @@
 // The Windows host draws no pictures: it runs scenarios, and has no cairo.
+#include "picture/animation.h"
 #include "picture/picture.h"
 
 namespace emu {
@@ -8,6 +9,10 @@ bool picturesDrawn() {
 }
 
 std::string pictureOf(const Screen& /*screen*/) {
+    return {};
+}
+
+std::string animationOf(const std::vector<AnimationFrame>& /*frames*/) {
     return {};
 }
 

@@ -5,7 +5,7 @@
 #   wine.sh trace LINUX_HOST SCENARIO      the same trace from the real retinue.asi as from Linux
 #   wine.sh missing-host-dll SCENARIO      without ScriptHookV.dll the plug-in fails to load cleanly
 #   wine.sh stdout LINUX_HOST SCENARIO     the trace on standard output, the same bytes as Linux's
-#   wine.sh no-pictures SCENARIO           --png is refused: this host draws no pictures
+#   wine.sh no-pictures SCENARIO OPTION    --png or --anim is refused: this host draws no pictures
 #   wine.sh stop
 #
 # From the environment: RETINUE_WINE and RETINUE_WINESERVER (the programs), RETINUE_WINDOWS_DIR
@@ -129,17 +129,22 @@ stdout() {
 }
 
 no_pictures() {
-    local scenario=$1 dir status=0
-    dir=$(workdir no-pictures)
+    local scenario=$1 option=$2 dir status=0 picture value
+    dir=$(workdir "no-pictures$option")
+    case $option in
+        --png) picture=$dir/menu.png value=$(winpath "$picture")@100 ;;
+        --anim) picture=$dir/menu.gif value=$(winpath "$picture")@0-100 ;;
+        *) fail "no-pictures takes --png or --anim, not $option" ;;
+    esac
     "$RETINUE_WINE" "$RETINUE_WINDOWS_DIR/retinue-host.exe" run "$(winpath "$scenario")" \
         --plugin "$(winpath "$RETINUE_WINDOWS_DIR/retinue.asi")" \
-        --png "$(winpath "$dir/menu.png")@100" >"$dir/out" 2>"$dir/err" || status=$?
+        "$option" "$value" >"$dir/out" 2>"$dir/err" || status=$?
     cat "$dir/err"
     [ $status -eq 2 ] || fail "expected exit status 2 (a usage this host can't meet), got $status"
-    grep -q -- "--png: this host draws no pictures" "$dir/err" ||
+    grep -q -- "$option: this host draws no pictures" "$dir/err" ||
         fail "expected to be told that this host draws no pictures"
     [ "$(wc -l <"$dir/err")" -eq 1 ] || fail "expected one line on stderr"
-    [ ! -e "$dir/menu.png" ] || fail "a picture file was made"
+    [ ! -e "$picture" ] || fail "a picture file was made"
 }
 
 case "${1:-}" in
@@ -148,6 +153,6 @@ case "${1:-}" in
     trace) trace "$2" "$3" ;;
     missing-host-dll) missing_host_dll "$2" ;;
     stdout) stdout "$2" "$3" ;;
-    no-pictures) no_pictures "$2" ;;
-    *) fail "usage: wine.sh start | stop | trace LINUX_HOST SCENARIO | missing-host-dll SCENARIO | stdout LINUX_HOST SCENARIO | no-pictures SCENARIO" ;;
+    no-pictures) no_pictures "$2" "$3" ;;
+    *) fail "usage: wine.sh start | stop | trace LINUX_HOST SCENARIO | missing-host-dll SCENARIO | stdout LINUX_HOST SCENARIO | no-pictures SCENARIO OPTION" ;;
 esac
