@@ -7,21 +7,32 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# each step says when it starts, counted from the script's start, so a slow one shows
+step() { printf '== %s  [%d:%02d]\n' "$1" $((SECONDS / 60)) $((SECONDS % 60)); }
+
+step setup
 scripts/setup.sh --windows --web
+step "the Linux build"
 cmake --preset debug >/dev/null
 cmake --build --preset debug
+step "the Windows build"
 cmake --preset windows >/dev/null
 cmake --build --preset windows
+step "the page"
 cmake --preset web >/dev/null
 cmake --build --preset web
+step "the tests"
 ctest --preset debug -j "$(nproc)"
 
 # the same suite again under AddressSanitizer and UndefinedBehaviorSanitizer
+step "the sanitized build"
 cmake --preset asan >/dev/null
 cmake --build --preset asan
+step "the sanitized tests"
 ctest --preset asan -j "$(nproc)"
 
 # a short fuzz pass, with clang and libFuzzer
+step "fuzzing"
 mkdir -p build
 if ! fuzz/run.sh >build/fuzz.log 2>&1; then
     tail -n 40 build/fuzz.log
@@ -29,3 +40,4 @@ if ! fuzz/run.sh >build/fuzz.log 2>&1; then
     exit 1
 fi
 grep -E "^Done" build/fuzz.log
+step done
