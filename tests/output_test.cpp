@@ -233,9 +233,10 @@ TEST_F(Outputs, TheStagingNameCollidesWithNothing) {
                                                 "world.json.partial"}));
 }
 
-// Two runs that write one path at once both succeed, and the file is a whole trace.
+// Two runs that write one path at once both succeed, and the file is a whole trace. Each writes
+// some 20 MB, far longer than it takes to start the other, so the two overlap.
 TEST_F(Outputs, TwoRunsWritingOnePathAtOnceBothSucceed) {
-    scenario = write("long.keys", "at 0 tap END\nat 300 tap NUMPAD5\nend 60000\n");
+    scenario = write("long.keys", "at 0 tap END\nat 300 tap NUMPAD5\nend 15000\n");
     const std::string expected = expectedTrace();
     const std::string in = write("stdin", "");
     for (int attempt = 0; attempt < 3; ++attempt) {
