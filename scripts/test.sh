@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the Linux build and its tests; the Windows build
-# (retinue.asi and the emulated host, cross-built with MinGW-w64), its import table, and every
-# scenario under Wine, traced byte for byte as on Linux; the page (dist/web, built with
-# emscripten), every scenario in headless Chromium, traced byte for byte as on Linux, and a
-# player's keys on it.
+# Builds everything and runs every test: the Linux build and its tests, under AddressSanitizer
+# and UndefinedBehaviorSanitizer; the Windows build (retinue.asi and the emulated host,
+# cross-built with MinGW-w64), its import table, and every scenario under Wine, traced byte for
+# byte as on Linux; the page (dist/web, built with emscripten), every scenario in headless
+# Chromium, traced byte for byte as on Linux, and a player's keys on it; then a short fuzz pass.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,23 +12,18 @@ step() { printf '== %s  [%d:%02d]\n' "$1" $((SECONDS / 60)) $((SECONDS % 60)); }
 
 step setup
 scripts/setup.sh --windows --web
-step "the Linux build"
-cmake --preset debug >/dev/null
-cmake --build --preset debug
 step "the Windows build"
 cmake --preset windows >/dev/null
 cmake --build --preset windows
 step "the page"
 cmake --preset web >/dev/null
 cmake --build --preset web
-step "the tests"
-ctest --preset debug -j "$(nproc)"
-
-# the same suite again under AddressSanitizer and UndefinedBehaviorSanitizer
-step "the sanitized build"
+# The Linux build runs every test once, under the sanitizers: the plug-in's and the emulated
+# host's own, and those of the Windows build and the page, which it plays beside them.
+step "the Linux build"
 cmake --preset asan >/dev/null
 cmake --build --preset asan
-step "the sanitized tests"
+step "the tests"
 ctest --preset asan -j "$(nproc)"
 
 # a short fuzz pass, with clang and libFuzzer
