@@ -12,27 +12,35 @@ step() { printf '== %s  [%d:%02d]\n' "$1" $((SECONDS / 60)) $((SECONDS % 60)); }
 
 step setup
 scripts/setup.sh --windows --web
-step "the Windows build"
-cmake --preset windows >/dev/null
-cmake --build --preset windows
-step "the page"
-cmake --preset web >/dev/null
-cmake --build --preset web
-# The Linux build runs every test once, under the sanitizers: the plug-in's and the emulated
-# host's own, and those of the Windows build and the page, which it plays beside them.
-step "the Linux build"
+# The Windows build, the page and the fuzz targets are built beside the Linux build: each has
+# steps that keep one core busy (linking, asyncify) while the other waits.
+step "the builds: Linux, and beside it Windows, the page and the fuzz targets"
+mkdir -p build
+setsid bash -c 'cmake --preset windows >/dev/null && cmake --build --preset windows &&
+    cmake --preset web >/dev/null && cmake --build --preset web &&
+    cmake --preset fuzz >/dev/null && cmake --build --preset fuzz' >build/beside.log 2>&1 &
+beside=$!  # its own process group, so that a failure here stops it and all it started
+trap 'kill -- "-$beside" 2>/dev/null || true' EXIT
 cmake --preset asan >/dev/null
 cmake --build --preset asan
+if ! wait "$beside"; then
+    tail -n 40 build/beside.log
+    echo "the Windows build, the page or the fuzz targets failed to build: see build/beside.log" >&2
+    exit 1
+fi
+trap - EXIT
+
+# The Linux build runs every test once, under the sanitizers: the plug-in's and the emulated
+# host's own, and those of the Windows build and the page, which it plays beside them.
 step "the tests"
 ctest --preset asan -j "$(nproc)"
 
 # a short fuzz pass, with clang and libFuzzer
 step "fuzzing"
-mkdir -p build
 if ! fuzz/run.sh >build/fuzz.log 2>&1; then
     tail -n 40 build/fuzz.log
     echo "fuzzing found a crash: see build/fuzz/crashes/" >&2
     exit 1
 fi
 grep -E "^Done" build/fuzz.log
-step done
+step "all passed"
