@@ -42,22 +42,15 @@ class Cli : public ::testing::Test {
         std::ofstream(p) << text;
         return p.string();
     }
-
-    static std::string read(const fs::path& p) {
-        std::ifstream file(p, std::ios::binary);
-        std::stringstream s;
-        s << file.rdbuf();
-        return s.str();
-    }
 };
 
 TEST_F(Cli, TheSameScenarioGivesTheSameTraceByteForByte) {
     const std::string a = (dir / "a.jsonl").string(), b = (dir / "b.jsonl").string();
     ASSERT_EQ(run({tour, "--trace", a}), 0) << err.str();
     ASSERT_EQ(run({tour, "--trace", b}), 0) << err.str();
-    const std::string first = read(a);
+    const std::string first = program::read(a);
     EXPECT_GT(first.size(), 100000u);
-    EXPECT_EQ(first, read(b));
+    EXPECT_EQ(first, program::read(b));
     EXPECT_THAT(first, ::testing::Not(HasSubstr("unknown")));
 }
 
@@ -69,8 +62,8 @@ TEST_F(Cli, WorldIsWrittenAtTheEndAndTheSameEveryRun) {
                                        "end 1000\n");
     ASSERT_EQ(run({scenario, "--world", a}), 0) << err.str();
     ASSERT_EQ(run({scenario, "--world", b}), 0) << err.str();
-    const std::string world = read(a);
-    EXPECT_EQ(world, read(b));
+    const std::string world = program::read(a);
+    EXPECT_EQ(world, program::read(b));
     EXPECT_THAT(world, HasSubstr("\"position\":[1,2,3]"));
     EXPECT_THAT(world, HasSubstr("{\"id\":1,\"formation\":0,\"members\":[256]}"));
     EXPECT_THAT(world, HasSubstr("{\"handle\":256,\"model\":\"player_zero\",\"type\":26,"
@@ -82,7 +75,7 @@ TEST_F(Cli, TraceLinesHaveTheirFixedShape) {
     const std::string scenario = write("s.keys", "at 0 tap END\nend 40\n");
     const std::string trace = (dir / "t.jsonl").string();
     ASSERT_EQ(run({scenario, "--trace", trace, "--start-tick", "5000", "--frame-ms", "20"}), 0);
-    const std::string text = read(trace);
+    const std::string text = program::read(trace);
     EXPECT_THAT(text, HasSubstr("{\"ev\":\"frame\",\"frame\":0,\"tick\":5000}\n"
                                 "{\"ev\":\"tick\",\"frame\":0,\"tick\":5000}\n"
                                 "{\"ev\":\"key\",\"frame\":0,\"vk\":\"END\",\"down\":true}\n"));
@@ -103,7 +96,7 @@ TEST_F(Cli, HostileAnswersReachThePlugInAndTheTraceStaysJson) {
                    "--line-count", "-2", "--char-height", "nan"}),
               0)
         << err.str();
-    const std::string text = read(trace);
+    const std::string text = program::read(trace);
     for (const char* call : {R"("name":"char_height","args":[0.5,0],"result":"nan"})",
                              R"("name":"line_count","args":["inf","inf"],"result":-2})"})
         EXPECT_NE(text.find(call), std::string::npos) << call;
@@ -115,7 +108,8 @@ TEST_F(Cli, AScenarioStartsAtItsOwnTickUnlessTheCommandLineSaysOtherwise) {
     const std::string world = (dir / "w.json").string();
     ASSERT_EQ(run({wrap, "--show", "--world", world}), 0) << err.str();
     EXPECT_THAT(out.str(), HasSubstr("at 0 ms (frame 0, tick 4294963696)\n"));
-    EXPECT_THAT(read(world), HasSubstr(R"("members":[256,257,258,259])")) << "spawned across it";
+    EXPECT_THAT(program::read(world), HasSubstr(R"("members":[256,257,258,259])"))
+        << "spawned across it";
 
     out.str("");
     ASSERT_EQ(run({wrap, "--show", "--start-tick", "5000"}), 0) << err.str();
@@ -127,7 +121,7 @@ TEST_F(Cli, EventsOptionKeepsOnlyTheKindsNamed) {
     ASSERT_EQ(
         run({write("s.keys", "at 0 tap END\nend 100\n"), "--trace", trace, "--events", "wait,key"}),
         0);
-    std::istringstream lines(read(trace));
+    std::istringstream lines(program::read(trace));
     std::string line;
     int count = 0;
     while (std::getline(lines, line)) {
@@ -152,7 +146,7 @@ TEST_F(Cli, ATraceReplacesAnEarlierOneAndOneThatCannotBeWrittenLeavesNothing) {
     const std::string scenario = write("s.keys", "at 0 tap END\nend 40\n");
     const std::string trace = write("t.jsonl", "an earlier run's trace\n");
     ASSERT_EQ(run({scenario, "--trace", trace}), 0) << err.str();
-    EXPECT_THAT(read(trace), ::testing::StartsWith("{\"ev\":\"frame\""));
+    EXPECT_THAT(program::read(trace), ::testing::StartsWith("{\"ev\":\"frame\""));
 
     fs::create_directory(dir / "taken");  // a folder where the file should go
     EXPECT_EQ(run({scenario, "--trace", (dir / "taken").string()}), 1);
@@ -335,7 +329,7 @@ TEST_F(Cli, AByteOrderMarkStartsAScenarioUnseen) {
                    "--trace", trace}),
               0)
         << err.str();
-    EXPECT_THAT(read(trace),
+    EXPECT_THAT(program::read(trace),
                 HasSubstr("\"name\":\"text_add_string\",\"args\":[\"TOLVERANDISKEM\"]"));
 }
 
@@ -372,7 +366,7 @@ TEST_F(Program, HelpIsPrintedOnStandardOutputEveryWayItIsAskedFor) {
 
 // The README's usage is the program's own help, word for word.
 TEST_F(Program, TheReadmeShowsTheHelpAsItIs) {
-    const std::string readme = read(std::string(RETINUE_SOURCE_DIR) + "/README.md");
+    const std::string readme = program::read(std::string(RETINUE_SOURCE_DIR) + "/README.md");
     const std::size_t start = readme.find("```\nusage: retinue-host COMMAND");
     ASSERT_NE(start, std::string::npos) << "the README has no usage block";
     const std::size_t end = readme.find("```\n", start + 4);

@@ -12,17 +12,11 @@
 #include "picture/picture.h"
 #include "play.h"
 #include "png_file.h"
+#include "program.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const fs::path& p) {
-    std::ifstream file(p, std::ios::binary);
-    std::stringstream s;
-    s << file.rdbuf();
-    return s.str();
-}
 
 // The main menu on 1280 × 720, NUMPAD2 pressed once: its lines are 250 pixels wide from the left
 // edge, the title's rectangle spans y 20 to 71.6, WEAPONS (active, line 1) 94 to 134, and
@@ -94,7 +88,7 @@ TEST_F(PngOption, DrawsTheFrameShownAtEachTimeAtTheScreenSize) {
               0)
         << err.str();
 
-    const Picture empty(readFile(before)), menu(readFile(after));
+    const Picture empty(program::read(before)), menu(program::read(after));
     ASSERT_TRUE(empty.valid() && menu.valid());
     EXPECT_EQ(menu.width(), 640);
     EXPECT_EQ(menu.height(), 360);

@@ -11,6 +11,7 @@
 #include "game/keys.h"
 #include "game/menu_screen.h"
 #include "host/linked_plugin.h"
+#include "program.h"
 #include "runtime/script_host.h"
 #include "web/web_session.h"
 
@@ -19,13 +20,6 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 namespace {
-
-std::string readFile(const fs::path& p) {
-    std::ifstream file(p, std::ios::binary);
-    std::stringstream s;
-    s << file.rdbuf();
-    return s.str();
-}
 
 emu::Scenario scenarioOf(const std::string& text) {
     emu::Scenario scenario;
@@ -85,7 +79,7 @@ TEST_P(Replay, TracesAsRetinueHostRunDoes) {
                               emu::linkedPlugin(), out, err),
               0)
         << err.str();
-    const std::string expected = readFile(trace);
+    const std::string expected = program::read(trace);
     fs::remove_all(dir);
 
     const std::string traced = replayTrace(scenarioOf(GetParam().text));
@@ -96,7 +90,7 @@ TEST_P(Replay, TracesAsRetinueHostRunDoes) {
 INSTANTIATE_TEST_SUITE_P(
     Scenarios, Replay,
     ::testing::Values(
-        ReplayCase{"wrap", readFile(std::string(RETINUE_SOURCE_DIR) + "/scenarios/wrap.keys")},
+        ReplayCase{"wrap", program::read(std::string(RETINUE_SOURCE_DIR) + "/scenarios/wrap.keys")},
         ReplayCase{"worldLines", std::string("player-position 10 20 3\nplayer-heading 90\n"
                                              "model-load-frames 7\nstart-tick 4294967000\n") +
                                      spawnTwoArmOne}),
