@@ -6,6 +6,8 @@
 #
 # The page is played through scripts/web-run.sh, as a person runs it.
 set -euo pipefail
+# shellcheck source=tests/first_difference.sh
+source "$(dirname "$0")/../first_difference.sh"
 root=$(cd "$(dirname "$0")/../.." && pwd)
 
 fail() {
@@ -20,19 +22,6 @@ workdir() {
     echo "$1"
 }
 
-# The first event at which two traces part, a line each, and its frame.
-first_difference() {
-    local report line linux page
-    report=$(cmp "$1" "$2" 2>&1) || true
-    line=$(sed -n 's/.*line \([0-9]*\).*/\1/p' <<<"$report")
-    # past the end of the shorter one: the first line it lacks
-    [[ $report == *EOF*", line "* ]] && line=$((line + 1))
-    linux=$(sed -n "${line}{p;q}" "$1")
-    page=$(sed -n "${line}{p;q}" "$2")
-    echo "the traces part at event $line, in frame $(sed -n 's/.*"frame":\([0-9]*\).*/\1/p' <<<"$linux$page" | head -n1):"
-    echo "  Linux: ${linux:-(the trace has ended)}"
-    echo "  page:  ${page:-(the trace has ended)}"
-}
 
 trace() {
     local linux_host=$1 scenario=$2 dir status=0
@@ -44,7 +33,7 @@ trace() {
     [ $status -eq 0 ] || fail "the page failed on $scenario (status $status)"
 
     if ! cmp -s "$dir/linux.jsonl" "$dir/web.jsonl"; then
-        first_difference "$dir/linux.jsonl" "$dir/web.jsonl" >&2
+        first_difference "$dir/linux.jsonl" "$dir/web.jsonl" page >&2
         fail "the page traced $scenario differently from the Linux build; both traces are in $dir"
     fi
     echo "$(basename "$scenario"): $(wc -l <"$dir/linux.jsonl") trace lines, the same in the page"

@@ -11,6 +11,8 @@
 # From the environment: RETINUE_WINE and RETINUE_WINESERVER (the programs), RETINUE_WINDOWS_DIR
 # (the windows preset's build), RETINUE_WORK (a folder of this run's own), and WINEPREFIX.
 set -euo pipefail
+# shellcheck source=tests/first_difference.sh
+source "$(dirname "$0")/../first_difference.sh"
 
 fail() {
     echo "$*" >&2
@@ -60,17 +62,6 @@ stop() {
     rm -rf "$WINEPREFIX"
 }
 
-# Names the first line at which two traces part, with its frame.
-first_difference() {
-    local report line
-    report=$(cmp "$1" "$2" 2>&1) || true
-    line=$(sed -n 's/.*line \([0-9]*\).*/\1/p' <<<"$report")
-    # past the end of the shorter one: the first line it lacks
-    [[ $report == *EOF*", line "* ]] && line=$((line + 1))
-    echo "the traces part at line $line:"
-    echo "  Linux:   $(sed -n "${line}{p;q}" "$1")"
-    echo "  Windows: $(sed -n "${line}{p;q}" "$2")"
-}
 
 trace() {
     local linux_host=$1 scenario=$2 dir status=0
@@ -87,7 +78,7 @@ trace() {
     [ $status -eq 0 ] || fail "retinue-host.exe failed on $scenario under Wine (status $status)"
 
     if ! cmp -s "$dir/linux.jsonl" "$dir/windows.jsonl"; then
-        first_difference "$dir/linux.jsonl" "$dir/windows.jsonl" >&2
+        first_difference "$dir/linux.jsonl" "$dir/windows.jsonl" Windows >&2
         fail "retinue.asi under Wine traced $scenario differently from the Linux build; both traces are in $dir"
     fi
     echo "$(basename "$scenario"): $(wc -l <"$dir/linux.jsonl") trace lines, the same under Wine"
@@ -122,7 +113,7 @@ stdout() {
         >"$dir/windows.jsonl" || status=$?
     [ $status -eq 0 ] || fail "retinue-host.exe --trace - failed on $scenario under Wine (status $status)"
     if ! cmp -s "$dir/linux.jsonl" "$dir/windows.jsonl"; then
-        first_difference "$dir/linux.jsonl" "$dir/windows.jsonl" >&2
+        first_difference "$dir/linux.jsonl" "$dir/windows.jsonl" Windows >&2
         fail "the trace on standard output differs from the Linux build's; both are in $dir"
     fi
     echo "$(basename "$scenario"): the trace on standard output is the same under Wine"
