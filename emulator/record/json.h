@@ -38,4 +38,19 @@ void appendString(std::string& out, std::string_view s);
 // A 32-bit hash as a quoted 0x string of eight hex digits.
 void appendHash(std::string& out, std::uint32_t v);
 
+// A JSON array of `range`, each entry written by `append`; with `lines`, each on a line of its
+// own.
+template <typename Range, typename Append>
+void appendList(std::string& out, const Range& range, Append append, bool lines = true) {
+    out += '[';
+    bool first = true;
+    for (const auto& entry : range) {
+        if (!first) out += ',';
+        if (lines) out += '\n';
+        first = false;
+        append(entry);
+    }
+    out += ']';
+}
+
 }  // namespace emu::json

@@ -9,6 +9,7 @@ namespace {
 using json::appendFloat;
 using json::appendHash;
 using json::appendInt;
+using json::appendList;
 using json::appendString;
 
 void appendBool(std::string& out, bool v) {
@@ -34,21 +35,6 @@ const char* stateName(Model::State s) {
         default:
             return "idle";
     }
-}
-
-// A JSON array of `range`, each entry written by `append`; with `lines`, each on a line of its
-// own.
-template <typename Range, typename Append>
-void appendList(std::string& out, const Range& range, Append append, bool lines = true) {
-    out += '[';
-    bool first = true;
-    for (const auto& entry : range) {
-        if (!first) out += ',';
-        if (lines) out += '\n';
-        first = false;
-        append(entry);
-    }
-    out += ']';
 }
 
 }  // namespace

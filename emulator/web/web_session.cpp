@@ -112,37 +112,37 @@ const std::string& WebSession::screenJson() {
     appendInt(out, s.width);
     out += ",\"height\":";
     appendInt(out, s.height);
-    out += ",\"draws\":[";
-    bool first = true;
-    for (const Draw& d : s.draws) {
-        if (!first) out += ',';
-        first = false;
-        if (d.kind == Draw::Kind::rect) {
-            const RectDraw& r = d.rect;
-            out += "[0";
-            for (const float v : {r.x, r.y, r.width, r.height}) {
+    out += ",\"draws\":";
+    json::appendList(
+        out, s.draws,
+        [&](const Draw& d) {
+            if (d.kind == Draw::Kind::rect) {
+                const RectDraw& r = d.rect;
+                out += "[0";
+                for (const float v : {r.x, r.y, r.width, r.height}) {
+                    out += ',';
+                    appendFloat(out, v);
+                }
+                appendColour(out, r.colour);
+            } else {
+                const TextDraw& t = d.text;
+                out += "[1,";
+                appendFloat(out, t.x);
                 out += ',';
-                appendFloat(out, v);
+                appendFloat(out, t.y);
+                out += ',';
+                appendInt(out, t.style.font);
+                out += ',';
+                appendFloat(out, t.style.scale);
+                out += t.style.centre ? ",1" : ",0";
+                appendColour(out, t.style.colour);
+                out += ',';
+                appendString(out, t.text);
             }
-            appendColour(out, r.colour);
-        } else {
-            const TextDraw& t = d.text;
-            out += "[1,";
-            appendFloat(out, t.x);
-            out += ',';
-            appendFloat(out, t.y);
-            out += ',';
-            appendInt(out, t.style.font);
-            out += ',';
-            appendFloat(out, t.style.scale);
-            out += t.style.centre ? ",1" : ",0";
-            appendColour(out, t.style.colour);
-            out += ',';
-            appendString(out, t.text);
-        }
-        out += ']';
-    }
-    out += "]}";
+            out += ']';
+        },
+        false);
+    out += '}';
     return out;
 }
 
@@ -162,16 +162,13 @@ const std::string& WebSession::panelJson() {
         appendInt(out, group->second.formation);
     else
         out += "null";
-    out += ",\"members\":[";
-    bool first = true;
-    for (const std::int32_t m : world.groupMembers(world.playerGroup)) {
-        if (!first) out += ',';
-        first = false;
-        appendInt(out, m);
-    }
-    out += "]},\"peds\":[";
+    out += ",\"members\":";
+    json::appendList(
+        out, world.groupMembers(world.playerGroup), [&](std::int32_t m) { appendInt(out, m); },
+        false);
+    out += "},\"peds\":[";
     // handles are never reused and grow, so the newest ped has the highest
-    first = true;
+    bool first = true;
     for (auto p = world.peds.rbegin(); p != world.peds.rend(); ++p) {
         const Ped& ped = p->second;
         if (!first) out += ',';
@@ -196,30 +193,26 @@ const std::string& WebSession::panelJson() {
         appendInt(out, ped.variation);
         out += ",\"props\":";
         appendInt(out, ped.props);
-        out += ",\"weapons\":[";
-        bool firstWeapon = true;
-        for (const Weapon& w : ped.weapons) {
-            if (!firstWeapon) out += ',';
-            firstWeapon = false;
-            out += "{\"name\":";
-            if (const char* name = weaponNameOf(w.hash))
-                appendString(out, name);
-            else
-                json::appendHash(out, w.hash);
-            out += ",\"ammo\":";
-            appendInt(out, w.ammo);
-            out += '}';
-        }
-        out += "]}";
+        out += ",\"weapons\":";
+        json::appendList(
+            out, ped.weapons,
+            [&](const Weapon& w) {
+                out += "{\"name\":";
+                if (const char* name = weaponNameOf(w.hash))
+                    appendString(out, name);
+                else
+                    json::appendHash(out, w.hash);
+                out += ",\"ammo\":";
+                appendInt(out, w.ammo);
+                out += '}';
+            },
+            false);
+        out += '}';
     }
-    out += "],\"faults\":[";
-    first = true;
-    for (const std::string& f : host_->faults()) {
-        if (!first) out += ',';
-        first = false;
-        appendString(out, f);
-    }
-    out += "]}";
+    out += "],\"faults\":";
+    json::appendList(
+        out, host_->faults(), [&](const std::string& f) { appendString(out, f); }, false);
+    out += '}';
     return out;
 }
 
