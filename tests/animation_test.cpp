@@ -16,6 +16,7 @@
 #include "picture/palette.h"
 #include "png_file.h"
 #include "program.h"
+#include "test_folder.h"
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAreArray;
@@ -127,19 +128,15 @@ Difference compare(const Gif& gif, std::size_t frame, const Picture& picture) {
 
 class AnimOption : public ::testing::Test {
   protected:
-    fs::path dir = fs::temp_directory_path() /
-                   ("retinue-anim-" +
-                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    const TestFolder folder{"anim"};
+    const fs::path& dir = folder.path;
     std::ostringstream out, err;
 
     // The main menu opens at the first frame at or after 40 ms, on SPAWN, and moves to WEAPONS
     // at the first frame at or after 400 ms.
     void SetUp() override {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         std::ofstream(dir / "s.keys") << "at 40 tap END\nat 400 tap NUMPAD2\nend 1000\n";
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     int run(std::vector<std::string> options) {
         options.insert(options.begin(), {"run", (dir / "s.keys").string()});

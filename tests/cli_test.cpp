@@ -13,6 +13,7 @@
 #include "play/terminal_play.h"
 #include "program.h"
 #include "record/scenario.h"
+#include "test_folder.h"
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
@@ -23,14 +24,9 @@ const std::string tour = std::string(RETINUE_SOURCE_DIR) + "/scenarios/tour.keys
 
 class Cli : public ::testing::Test {
   protected:
-    fs::path dir =
-        fs::temp_directory_path() /
-        ("retinue-cli-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const TestFolder folder{"cli"};
+    const fs::path& dir = folder.path;
     std::ostringstream out, err;
-
-    void SetUp() override { fs::create_directories(dir); }
-    void TearDown() override { fs::remove_all(dir); }
 
     int run(std::vector<std::string> args) {
         args.insert(args.begin(), "run");

@@ -11,6 +11,7 @@
 
 #include "golden.h"
 #include "play.h"
+#include "test_folder.h"
 
 using ::testing::HasSubstr;
 
@@ -120,13 +121,8 @@ TEST(Comparison, IsSettledOnceTheLinesAfterTheDifferenceAreIn) {
 
 class XzGolden : public ::testing::Test {
   protected:
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() /
-        ("retinue-golden-" + std::to_string(::getpid()) + "-" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-
-    void SetUp() override { std::filesystem::create_directories(dir); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    const TestFolder folder{"golden"};
+    const std::filesystem::path& dir = folder.path;
 
     // `text` compressed as xz -9 would, written to `name`; `cut` bytes dropped from its end.
     std::string write(const std::string& name, const std::string& text, std::size_t cut = 0) {

@@ -19,6 +19,7 @@
 #include "host/linked_plugin.h"
 #include "play.h"
 #include "program.h"
+#include "test_folder.h"
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
@@ -27,27 +28,17 @@ namespace {
 
 class Outputs : public ::testing::Test {
   protected:
-    static std::string testName() {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        return name;
-    }
-    fs::path dir = fs::temp_directory_path() /
-                   ("retinue-outputs-" + std::to_string(getpid()) + "-" + testName());
+    const TestFolder folder{"outputs"};
+    const fs::path& dir = folder.path;
     fs::path scratch = dir.string() + "-stdio";  // the program's standard streams
     std::string scenario;
     std::ostringstream out, err;
 
     void SetUp() override {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         scenario =
             write("s.keys", "at 0 tap END\nat 200 tap NUMPAD5\nat 400 tap NUMPAD5\nend 700\n");
     }
-    void TearDown() override {
-        fs::remove_all(dir);
-        fs::remove_all(scratch);
-    }
+    void TearDown() override { fs::remove_all(scratch); }
 
     int run(std::vector<std::string> args) {
         args.insert(args.begin(), {"run", scenario});

@@ -13,6 +13,7 @@
 #include "play.h"
 #include "png_file.h"
 #include "program.h"
+#include "test_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -62,16 +63,11 @@ TEST_F(Play, PictureFontsDiffer) {
 
 class PngOption : public ::testing::Test {
   protected:
-    fs::path dir = fs::temp_directory_path() /
-                   ("retinue-png-" +
-                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    const TestFolder folder{"png"};
+    const fs::path& dir = folder.path;
     std::ostringstream out, err;
 
-    void SetUp() override {
-        fs::create_directories(dir);
-        std::ofstream(dir / "s.keys") << "at 40 tap END\nend 200\n";
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { std::ofstream(dir / "s.keys") << "at 40 tap END\nend 200\n"; }
 
     int run(std::vector<std::string> options) {
         options.insert(options.begin(), {"run", (dir / "s.keys").string()});

@@ -13,6 +13,7 @@
 #include "host/linked_plugin.h"
 #include "program.h"
 #include "runtime/script_host.h"
+#include "test_folder.h"
 #include "web/web_session.h"
 
 namespace fs = std::filesystem;
@@ -68,11 +69,8 @@ class Replay : public ::testing::TestWithParam<ReplayCase> {};
 // A replay's trace is the one retinue-host run writes, byte for byte: the same options, world
 // lines and start tick, the same frames, and nothing of the page's own in it.
 TEST_P(Replay, TracesAsRetinueHostRunDoes) {
-    const fs::path dir = fs::temp_directory_path() /
-                         ("retinue-web-session-" + std::string(GetParam().name) + "-" +
-                          std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    fs::create_directories(dir);
-    const fs::path keys = dir / "s.keys", trace = dir / "s.jsonl";
+    const TestFolder folder{"web-session"};
+    const fs::path keys = folder.path / "s.keys", trace = folder.path / "s.jsonl";
     std::ofstream(keys) << GetParam().text;
     std::ostringstream out, err;
     ASSERT_EQ(emu::runCommand({"run", keys.string(), "--trace", trace.string()},
@@ -80,7 +78,6 @@ TEST_P(Replay, TracesAsRetinueHostRunDoes) {
               0)
         << err.str();
     const std::string expected = program::read(trace);
-    fs::remove_all(dir);
 
     const std::string traced = replayTrace(scenarioOf(GetParam().text));
     EXPECT_GT(traced.size(), 10000u);

@@ -1,0 +1,35 @@
+// A folder of the running test's own in the system's temporary folder, empty when made and
+// removed with all it holds when the test ends. Its name carries the test's and this process's,
+// so that the cases of a table, and runs side by side, never share one.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+struct TestFolder {
+    explicit TestFolder(const std::string& tag) : path(pathFor(tag)) {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~TestFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    TestFolder(const TestFolder&) = delete;
+    TestFolder& operator=(const TestFolder&) = delete;
+
+    const std::filesystem::path path;
+
+  private:
+    static std::filesystem::path pathFor(const std::string& tag) {
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '-');  // a table's case: Name/Case
+        return std::filesystem::temp_directory_path() /
+               ("retinue-" + tag + "-" + std::to_string(::getpid()) + "-" + test);
+    }
+};
