@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bodyguard/weapons.h"
+#include "bodyguards.h"
 #include "play.h"
 #include "play/held_keys.h"
 #include "play/play_session.h"
@@ -590,26 +591,9 @@ TEST(Cells, NearestPaletteColours) {
 
 // ---- the world panel
 
-// Two bodyguards in the player's group, the newer armed, invincible and on the map.
-emu::World twoBodyguards() {
-    emu::World world;
-    world.groups[1].formation = 2;
-    emu::Ped& older = world.peds[256];
-    older.model = emu::hashKey("s_m_y_marine_01");
-    older.group = 1;
-    emu::Ped& newer = world.peds[258];
-    newer.model = emu::hashKey("a_c_cow");
-    newer.group = 1;
-    newer.invincible = true;
-    newer.variation = 3;
-    newer.weapons = {{0x1B06D571, 250, true}, {0x12345678, 1, false}, {0x99B507EA, 1, false}};
-    world.blips[259] = emu::MapBlip{258, 1};
-    return world;
-}
-
 TEST(WorldPanel, ShowsTheGroupAndEveryPedNewestFirstWithTheCurrentMarked) {
     EXPECT_THAT(
-        emu::worldPanel(twoBodyguards(), 258, 40, 30),
+        emu::worldPanel(emu::worldView(twoBodyguards(), 258), 40, 30),
         ElementsAre("the menus act on ped 258, marked >", "player ped 128, group 1, formation 2",
                     "members: 256, 258", "", "> ped 258 a_c_cow",
                     "    group 1, invincible, blip 259", "    look: variation 3, no props",
@@ -617,38 +601,9 @@ TEST(WorldPanel, ShowsTheGroupAndEveryPedNewestFirstWithTheCurrentMarked) {
                     "    group 1, vulnerable, no blip", "    look: default, no props",
                     "    weapons: none"));
     // long lists wrap under themselves
-    EXPECT_THAT(emu::worldPanel(twoBodyguards(), 0, 24, 30),
+    EXPECT_THAT(emu::worldPanel(emu::worldView(twoBodyguards(), 0), 24, 30),
                 ::testing::IsSupersetOf({"    weapons: PISTOL,", "      0x12345678, KNIFE"}));
 }
-
-struct ActingCase {
-    const char* name;
-    bool spawned;  // the two bodyguards are there
-    std::int32_t current;
-    const char* says;
-};
-
-class Acting : public ::testing::TestWithParam<ActingCase> {};
-
-TEST_P(Acting, TheFirstLineSaysWhichPedTheMenusActOnOrThatThereIsNone) {
-    const ActingCase& c = GetParam();
-    const emu::World world = c.spawned ? twoBodyguards() : emu::World{};
-    const std::vector<std::string> panel = emu::worldPanel(world, c.current, 80, 30);
-    ASSERT_FALSE(panel.empty());
-    EXPECT_EQ(panel[0], c.says);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, Acting,
-    ::testing::Values(
-        ActingCase{"TheNewest", true, 258, "the menus act on ped 258, marked >"},
-        ActingCase{"BeforeTheFirstSpawn", false, 0, "the menus act on no ped until the next spawn"},
-        // DELETE writes 0 back, and the older bodyguards are no one's to act on
-        ActingCase{"AfterDelete", true, 0, "the menus act on no ped until the next spawn"},
-        // the game answered the ped's creation with a handle that names nothing
-        ActingCase{"AHandleOfNoPed", true, 300,
-                   "the menus act on ped 300, which doesn't exist, until the next spawn"}),
-    CaseName());
 
 // Twelve bodyguards with long handles, the newest with every weapon: the panel at any size
 // keeps to it, cuts no word or number, and counts what it leaves out.
@@ -667,7 +622,7 @@ TEST(WorldPanel, KeepsToItsSizeCutsNoNumberAndCountsWhatItLeavesOut) {
                                                           ? emu::hashKey(category.weapons[i].key)
                                                           : category.weapons[i].hash,
                                                       1, false});
-    const std::int32_t current = 2000000111;
+    const emu::WorldView view = emu::worldView(world, 2000000111);
 
     // every word of the panel at its full size, and how many lines each ped takes there
     auto words = [](const std::vector<std::string>& lines) {
@@ -679,12 +634,12 @@ TEST(WorldPanel, KeepsToItsSizeCutsNoNumberAndCountsWhatItLeavesOut) {
         }
         return out;
     };
-    const std::vector<std::string> whole = words(emu::worldPanel(world, current, 1000, 1000));
+    const std::vector<std::string> whole = words(emu::worldPanel(view, 1000, 1000));
 
     for (const int width : {35, 40, 50, 80}) {
         for (const int height : {8, 12, 20, 30, 45}) {
             SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
-            const std::vector<std::string> panel = emu::worldPanel(world, current, width, height);
+            const std::vector<std::string> panel = emu::worldPanel(view, width, height);
             EXPECT_LE(panel.size(), static_cast<std::size_t>(height));
             for (const std::string& line : panel)
                 EXPECT_LE(line.size(), static_cast<std::size_t>(width)) << line;
@@ -720,23 +675,9 @@ TEST(WorldPanel, KeepsToItsSizeCutsNoNumberAndCountsWhatItLeavesOut) {
         }
     }
     // the newest ped's weapons, cut short, say how many are left out
-    const std::vector<std::string> small = emu::worldPanel(world, current, 35, 20);
+    const std::vector<std::string> small = emu::worldPanel(view, 35, 20);
     EXPECT_THAT(small, ::testing::Contains(::testing::EndsWith(" more")));
     EXPECT_EQ(small.back(), "+11 more peds");
-}
-
-// Every weapon the menus give has its name in the emulated game, the same as the menu line's.
-TEST(WorldPanel, NamesEveryWeaponOfTheCatalogueAsItsMenuLine) {
-    int named = 0;
-    for (const WeaponCategory& category : weaponCatalogue) {
-        for (std::int32_t i = 0; i < category.menu.count; ++i) {
-            const WeaponRef& w = category.weapons[i];
-            const std::uint32_t hash = w.key != nullptr ? emu::hashKey(w.key) : w.hash;
-            EXPECT_EQ(emu::weaponName(hash), category.menu.items[i].caption);
-            ++named;
-        }
-    }
-    EXPECT_EQ(named, 56);
 }
 
 }  // namespace
