@@ -1,5 +1,8 @@
 #include "record/world_view.h"
 
+#include <initializer_list>
+#include <utility>
+
 #include "base/hex.h"
 #include "game/weapon_names.h"
 #include "record/json.h"
@@ -103,6 +106,17 @@ void appendLine(std::string& out, std::string_view line) {
     out += '"';
 }
 
+// Each of `lines` after a comma, as "key":"line".
+void appendLines(std::string& out,
+                 std::initializer_list<std::pair<std::string_view, std::string_view>> lines) {
+    for (const auto& [key, line] : lines) {
+        out += ",\"";
+        out += key;
+        out += "\":";
+        appendLine(out, line);
+    }
+}
+
 }  // namespace
 
 std::string Listing::line(std::size_t shown) const {
@@ -134,26 +148,18 @@ WorldView worldView(const World& world, std::int32_t current) {
 std::string worldViewJson(const WorldView& view) {
     std::string out = "{\"mark\":";
     appendLine(out, WorldView::mark);
-    out += ",\"acting\":";
-    appendLine(out, view.acting);
-    out += ",\"player\":";
-    appendLine(out, view.player);
-    out += ",\"members\":";
-    appendLine(out, view.members.line());
+    appendLines(
+        out, {{"acting", view.acting}, {"player", view.player}, {"members", view.members.line()}});
     out += ",\"peds\":";
     json::appendList(out, view.peds, [&](const PedView& p) {
         out += "{\"handle\":";
         json::appendInt(out, p.handle);
         out += ",\"marked\":";
         json::appendBool(out, p.marked);
-        out += ",\"title\":";
-        appendLine(out, p.title);
-        out += ",\"state\":";
-        appendLine(out, p.state);
-        out += ",\"look\":";
-        appendLine(out, p.look);
-        out += ",\"weapons\":";
-        appendLine(out, p.weapons.line());
+        appendLines(out, {{"title", p.title},
+                          {"state", p.state},
+                          {"look", p.look},
+                          {"weapons", p.weapons.line()}});
         out += '}';
     });
     out += '}';
