@@ -193,7 +193,9 @@ TEST(WebSession, ThePanelIsTheViewOfTheWorldWithThePedTheMenusActOn) {
     EXPECT_EQ(session.current(), newer);
     const emu::WorldView view = emu::worldView(world, newer);
     ASSERT_TRUE(view.peds[0].marked);
-    EXPECT_EQ(view.peds[0].weapons.line(), "weapons: PISTOL") << "the pistol went to the newest";
+    const emu::PedLine& weapons = view.peds[0].lines.back();
+    ASSERT_EQ(weapons.name, "weapons");
+    EXPECT_EQ(weapons.text.line(), "weapons: PISTOL") << "the pistol went to the newest";
     EXPECT_EQ(session.panelJson(), "{\"world\":" + emu::worldViewJson(view) + ",\"faults\":[]}");
 }
 

@@ -17,10 +17,11 @@ namespace {
 // The view's lines in the order a front end shows them, each ped's title after the mark when
 // the menus act on it; a no-break space as '~', so the table shows where a line may not break.
 std::vector<std::string> linesOf(const emu::WorldView& view) {
-    std::vector<std::string> lines{view.acting, view.player, view.members.line()};
+    std::vector<std::string> lines{view.acting, view.player.line(), view.members.line()};
     for (const emu::PedView& ped : view.peds) {
         lines.push_back((ped.marked ? std::string(emu::WorldView::mark) + " " : "") + ped.title);
-        lines.insert(lines.end(), {ped.state, ped.look, ped.weapons.line()});
+        for (const emu::PedLine& line : ped.lines)
+            lines.push_back(line.text.line());
     }
     for (std::string& line : lines)
         for (std::size_t at; (at = line.find(emu::noBreak)) != std::string::npos;)
@@ -120,7 +121,7 @@ TEST(View, AListCutShortKeepsItsComma) {
 }
 
 // The page's copy: each line a string, the no-break spaces as \u00a0, the peds newest first,
-// each known by its handle and on a line of its own.
+// each known by its handle and on a line of its own, its lines by name.
 TEST(View, AsJsonEachLineAStringAndEachPedByItsHandle) {
     EXPECT_EQ(
         emu::worldViewJson(emu::worldView(twoBodyguards(), 258)),
@@ -128,13 +129,13 @@ TEST(View, AsJsonEachLineAStringAndEachPedByItsHandle) {
         R"("player":"player ped\u00a0128, group\u00a01, formation\u00a02",)"
         R"("members":"members: 256, 258","peds":[)"
         "\n"
-        R"({"handle":258,"marked":true,"title":"ped\u00a0258 a_c_cow",)"
+        R"({"handle":258,"marked":true,"title":"ped\u00a0258 a_c_cow","lines":{)"
         R"("state":"group\u00a01, invincible, blip\u00a0259","look":"look: variation\u00a03, no\u00a0props",)"
-        R"("weapons":"weapons: PISTOL, 0x12345678, KNIFE"},)"
+        R"("weapons":"weapons: PISTOL, 0x12345678, KNIFE"}},)"
         "\n"
-        R"({"handle":256,"marked":false,"title":"ped\u00a0256 s_m_y_marine_01",)"
+        R"({"handle":256,"marked":false,"title":"ped\u00a0256 s_m_y_marine_01","lines":{)"
         R"("state":"group\u00a01, vulnerable, no\u00a0blip","look":"look: default, no\u00a0props",)"
-        R"("weapons":"weapons: none"}]})");
+        R"("weapons":"weapons: none"}}]})");
 }
 
 // Every weapon the menus give has its name in the emulated game, the same as the menu line's.

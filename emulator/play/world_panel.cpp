@@ -74,15 +74,15 @@ void append(std::vector<std::string>& out, std::vector<std::string> lines) {
         out.push_back(std::move(line));
 }
 
-// One ped's lines, its weapons in at most `weaponLines` of them.
-std::vector<std::string> pedLines(const PedView& ped, std::size_t width, std::size_t weaponLines) {
+// One ped's lines, its last in at most `lastLines` of them.
+std::vector<std::string> pedLines(const PedView& ped, std::size_t width, std::size_t lastLines) {
     // the marked ped's title starts at the mark; the others' line up with it
     const std::size_t indent = ped.marked ? 0 : WorldView::mark.size() + 1;
     std::vector<std::string> out = layOut(
         ped.marked ? std::string(WorldView::mark) + ' ' + ped.title : ped.title, indent, 4, width);
-    append(out, layOut(ped.state, 4, 2, width));
-    append(out, layOut(ped.look, 4, 2, width));
-    append(out, listed(ped.weapons, 4, width, weaponLines));
+    for (const PedLine& line : ped.lines)
+        append(out,
+               listed(line.text, 4, width, &line == &ped.lines.back() ? lastLines : unlimited));
     return out;
 }
 
@@ -94,7 +94,7 @@ std::vector<std::string> worldPanel(const WorldView& view, int width, int height
     std::vector<std::string> out;
     // what WEAPONS, APPEARANCE, MISC and DELETE act on, said first
     append(out, layOut(view.acting, 0, 2, w));
-    append(out, layOut(view.player, 0, 2, w));
+    append(out, listed(view.player, 0, w, unlimited));
     append(out, listed(view.members, 0, w, 2));
 
     // the peds, newest first, each whole while they fit, and a line for those that don't
@@ -104,7 +104,7 @@ std::vector<std::string> worldPanel(const WorldView& view, int width, int height
         const std::size_t note = left > 1 ? 1 : 0;  // "+N more peds", should the next not fit
         std::vector<std::string> block = pedLines(ped, w, unlimited);
         if (1 + block.size() + note > room) {
-            // the newest ped is shown all the same, with as many of its weapons as fit
+            // the newest ped is shown all the same, with as much of its last line as fits
             const std::size_t fixed = pedLines(ped, w, 1).size() - 1;
             if (left < view.peds.size() || 1 + fixed + 1 + note > room) break;
             block = pedLines(ped, w, room - 1 - fixed - note);

@@ -1,6 +1,5 @@
 #include "record/world_view.h"
 
-#include <initializer_list>
 #include <utility>
 
 #include "base/hex.h"
@@ -49,44 +48,51 @@ std::string acting(const World& world, std::int32_t current) {
     return "the menus act on " + named("ped", current) + ", marked " + std::string(WorldView::mark);
 }
 
-std::string player(const World& world) {
+Listing player(const World& world) {
     const auto group = world.groups.find(world.playerGroup);
-    return "player " + named("ped", world.player.ped) + ", " + named("group", world.playerGroup) +
-           ", " +
-           named("formation",
-                 group != world.groups.end() ? std::to_string(group->second.formation) : "-");
+    return listing("player", {named("ped", world.player.ped), named("group", world.playerGroup),
+                              named("formation", group != world.groups.end()
+                                                     ? std::to_string(group->second.formation)
+                                                     : "-")});
 }
 
-std::string state(const World& world, std::int32_t handle, const Ped& ped) {
-    std::string out = ped.group != 0 ? named("group", ped.group) : named("no", "group");
-    out += ped.invincible ? ", invincible" : ", vulnerable";
-    bool blip = false;
-    for (const auto& [blipHandle, b] : world.blips) {
-        if (b.entity != handle) continue;
-        out += ", " + named("blip", blipHandle);
-        blip = true;
-    }
-    if (!blip) out += ", " + named("no", "blip");
-    return out;
+Listing members(const World& world) {
+    std::vector<std::string> out;
+    for (const std::int32_t m : world.groupMembers(world.playerGroup))
+        out.push_back(std::to_string(m));
+    return listing("members:", std::move(out));
 }
 
-std::string look(const Ped& ped) {
-    return "look: " +
-           (ped.variation != 0 ? named("variation", ped.variation) : std::string("default")) +
-           ", " + (ped.props != 0 ? named("props", ped.props) : named("no", "props"));
+Listing state(const World& world, std::int32_t handle, const Ped& ped) {
+    std::vector<std::string> out{ped.group != 0 ? named("group", ped.group) : named("no", "group"),
+                                 ped.invincible ? "invincible" : "vulnerable"};
+    const std::size_t noBlip = out.size();
+    for (const auto& [blip, b] : world.blips)
+        if (b.entity == handle) out.push_back(named("blip", blip));
+    if (out.size() == noBlip) out.push_back(named("no", "blip"));
+    return listing("", std::move(out));
+}
+
+Listing look(const Ped& ped) {
+    return listing("look:", {ped.variation != 0 ? named("variation", ped.variation) : "default",
+                             ped.props != 0 ? named("props", ped.props) : named("no", "props")});
+}
+
+Listing weapons(const Ped& ped) {
+    std::vector<std::string> out;
+    for (const Weapon& w : ped.weapons)
+        out.push_back(whole(weaponName(w.hash)));
+    return listing("weapons:", std::move(out));
 }
 
 PedView pedView(const World& world, std::int32_t handle, const Ped& ped, std::int32_t current) {
-    std::vector<std::string> weapons;
-    for (const Weapon& w : ped.weapons)
-        weapons.push_back(whole(weaponName(w.hash)));
     return PedView{
         .handle = handle,
         .marked = handle == current,
         .title = named("ped", handle) + " " + modelName(world, ped.model),
-        .state = state(world, handle, ped),
-        .look = look(ped),
-        .weapons = listing("weapons:", std::move(weapons)),
+        .lines = {{"state", state(world, handle, ped)},
+                  {"look", look(ped)},
+                  {"weapons", weapons(ped)}},
     };
 }
 
@@ -106,23 +112,12 @@ void appendLine(std::string& out, std::string_view line) {
     out += '"';
 }
 
-// Each of `lines` after a comma, as "key":"line".
-void appendLines(std::string& out,
-                 std::initializer_list<std::pair<std::string_view, std::string_view>> lines) {
-    for (const auto& [key, line] : lines) {
-        out += ",\"";
-        out += key;
-        out += "\":";
-        appendLine(out, line);
-    }
-}
-
 }  // namespace
 
 std::string Listing::line(std::size_t shown) const {
     std::string out = head;
     for (std::size_t i = 0; i < shown && i < items.size(); ++i) {
-        out += ' ';
+        if (!out.empty()) out += ' ';
         out += items[i];
         if (i + 1 < items.size()) out += ',';
     }
@@ -130,13 +125,10 @@ std::string Listing::line(std::size_t shown) const {
 }
 
 WorldView worldView(const World& world, std::int32_t current) {
-    std::vector<std::string> members;
-    for (const std::int32_t m : world.groupMembers(world.playerGroup))
-        members.push_back(std::to_string(m));
     WorldView view{
         .acting = acting(world, current),
         .player = player(world),
-        .members = listing("members:", std::move(members)),
+        .members = members(world),
         .peds = {},
     };
     // handles are never reused and grow, so the newest ped has the highest
@@ -148,19 +140,28 @@ WorldView worldView(const World& world, std::int32_t current) {
 std::string worldViewJson(const WorldView& view) {
     std::string out = "{\"mark\":";
     appendLine(out, WorldView::mark);
-    appendLines(
-        out, {{"acting", view.acting}, {"player", view.player}, {"members", view.members.line()}});
+    out += ",\"acting\":";
+    appendLine(out, view.acting);
+    out += ",\"player\":";
+    appendLine(out, view.player.line());
+    out += ",\"members\":";
+    appendLine(out, view.members.line());
     out += ",\"peds\":";
     json::appendList(out, view.peds, [&](const PedView& p) {
         out += "{\"handle\":";
         json::appendInt(out, p.handle);
         out += ",\"marked\":";
         json::appendBool(out, p.marked);
-        appendLines(out, {{"title", p.title},
-                          {"state", p.state},
-                          {"look", p.look},
-                          {"weapons", p.weapons.line()}});
-        out += '}';
+        out += ",\"title\":";
+        appendLine(out, p.title);
+        out += ",\"lines\":{";
+        for (const PedLine& line : p.lines) {
+            if (out.back() != '{') out += ',';
+            json::appendString(out, line.name);
+            out += ':';
+            appendLine(out, line.text.line());
+        }
+        out += "}}";
     });
     out += '}';
     return out;

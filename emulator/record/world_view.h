@@ -20,9 +20,10 @@ namespace emu {
 // U+00A0, in UTF-8: the view's one character outside ASCII.
 inline constexpr std::string_view noBreak = "\u00a0";
 
-// A list after its head, as "weapons: PISTOL, KNIFE" reads; a list of nothing reads "none".
+// A list, after its head when it has one: "weapons: PISTOL, KNIFE", "group 1, invincible". A
+// list of nothing reads "none".
 struct Listing {
-    std::string head;                // "weapons:"
+    std::string head;                // "weapons:"; empty for none
     std::vector<std::string> items;  // never empty
 
     // The head and the first `shown` items, each but the list's last followed by a comma: a
@@ -31,13 +32,20 @@ struct Listing {
     std::string line() const { return line(items.size()); }
 };
 
+// A line of a ped's, with the name a script or the page knows it by.
+struct PedLine {
+    std::string_view name;  // "weapons"
+    Listing text;           // "weapons: PISTOL, 0x12345678"
+};
+
 struct PedView {
     std::int32_t handle = 0;
     bool marked = false;  // the ped the menus act on
     std::string title;    // "ped 258 a_c_cow": its handle and its model's name, or hash
-    std::string state;    // "group 1, invincible, blip 259"
-    std::string look;     // "look: variation 3, no props"
-    Listing weapons;      // "weapons: PISTOL, 0x12345678": named, or by hash
+    // state ("group 1, invincible, blip 259"), look ("look: variation 3, no props") and weapons
+    // ("weapons: PISTOL, 0x12345678"), named or by hash. The last can grow longest: a front end
+    // short of room cuts it short.
+    std::vector<PedLine> lines;
 };
 
 struct WorldView {
@@ -45,7 +53,7 @@ struct WorldView {
     static constexpr std::string_view mark = ">";
 
     std::string acting;         // which ped the menus act on, and why
-    std::string player;         // "player ped 128, group 1, formation 2"
+    Listing player;             // "player ped 128, group 1, formation 2"
     Listing members;            // of the player's group: "members: 256, 258"
     std::vector<PedView> peds;  // newest first
 };
@@ -56,8 +64,8 @@ WorldView worldView(const World& world, std::int32_t current);
 
 // The view as JSON, each line a string, no-break spaces as \u00a0, each ped on a line of its own:
 //   {"mark":">","acting":"...","player":"...","members":"...",
-//    "peds":[{"handle":258,"marked":true,"title":"...","state":"...","look":"...",
-//             "weapons":"..."},...]}
+//    "peds":[{"handle":258,"marked":true,"title":"...",
+//             "lines":{"state":"...","look":"...","weapons":"..."}},...]}
 // Its keys always come in this order and a ped is known by its handle, so the views of two
 // frames compare key by key and ped by ped.
 std::string worldViewJson(const WorldView& view);

@@ -122,7 +122,7 @@ function panel() {
 function assertShowsTheView({ lines, peds, view }) {
   assert.deepEqual(lines, [view.acting, view.player, view.members]);
   assert.deepEqual(peds.map((p) => p.lines), view.peds.map((p) =>
-    [(p.marked ? `${view.mark} ` : '') + p.title, p.state, p.look, p.weapons]));
+    [(p.marked ? `${view.mark} ` : '') + p.title, ...Object.values(p.lines)]));
   assert.deepEqual(peds.map((p) => p.marked), view.peds.map((p) => p.marked));
 }
 

@@ -98,8 +98,8 @@
       const box = element('div', ped.marked ? 'ped marked' : 'ped');
       const title = element('h3', '', ped.title);
       if (ped.marked) title.prepend(element('span', 'mark', w.mark + ' '));
-      box.append(title, element('p', '', ped.state), element('p', '', ped.look),
-                 element('p', 'weapons', ped.weapons));
+      box.append(title);
+      for (const [name, line] of Object.entries(ped.lines)) box.append(element('p', name, line));
       out.push(box);
     }
     panel.replaceChildren(...out);
