@@ -34,7 +34,7 @@ struct Listing {
 
 // A line of a ped's, with the name a script or the page knows it by.
 struct PedLine {
-    std::string_view name;  // "weapons"
+    std::string_view name;  // "weapons": a literal
     Listing text;           // "weapons: PISTOL, 0x12345678"
 };
 
