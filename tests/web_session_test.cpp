@@ -12,6 +12,7 @@
 #include "game/menu_screen.h"
 #include "host/linked_plugin.h"
 #include "program.h"
+#include "record/world_view.h"
 #include "runtime/script_host.h"
 #include "test_folder.h"
 #include "web/web_session.h"
@@ -177,9 +178,9 @@ TEST(WebSession, TheScreenIsTheLastFramesDrawsInOrder) {
     EXPECT_THAT(screen, HasSubstr(R"(0,0,0,0,255,"SPAWN)"));
 }
 
-// The panel: the newest ped first, marked as the one the menus act on, with its weapon; the
-// older one without; and once DELETE has taken the newest, no ped is acted on.
-TEST(WebSession, ThePanelFollowsThePedTheMenusActOn) {
+// The panel is the view of the world, the newest ped marked as the one the menus act on, and
+// the faults so far.
+TEST(WebSession, ThePanelIsTheViewOfTheWorldWithThePedTheMenusActOn) {
     emu::WebSession session(scenarioOf(spawnTwoArmOne));
     const std::uint64_t before = session.panelVersion();
     while (!session.ended())
@@ -188,20 +189,14 @@ TEST(WebSession, ThePanelFollowsThePedTheMenusActOn) {
 
     const emu::World& world = session.host().world();
     ASSERT_EQ(world.peds.size(), 2u);
-    const std::int32_t older = world.peds.begin()->first, newer = world.peds.rbegin()->first;
+    const std::int32_t newer = world.peds.rbegin()->first;
     EXPECT_EQ(session.current(), newer);
-
-    const std::string panel = session.panelJson();
-    EXPECT_THAT(panel, HasSubstr("{\"current\":" + std::to_string(newer) + ","));
-    const std::size_t first = panel.find("{\"handle\":" + std::to_string(newer) + ",");
-    const std::size_t second = panel.find("{\"handle\":" + std::to_string(older) + ",");
-    ASSERT_NE(first, std::string::npos);
-    ASSERT_NE(second, std::string::npos);
-    EXPECT_LT(first, second) << "the newest ped comes first";
-    const std::size_t pistol = panel.find(R"({"name":"PISTOL","ammo":)");
-    EXPECT_TRUE(pistol > first && pistol < second) << "the pistol went to the newest: " << panel;
-    EXPECT_THAT(panel, HasSubstr(R"("formation":0,"members":[)"));
-    EXPECT_THAT(panel, HasSubstr(R"("faults":[]})"));
+    const emu::WorldView view = emu::worldView(world, newer);
+    ASSERT_TRUE(view.peds[0].marked);
+    const emu::PedLine& weapons = view.peds[0].lines.back();
+    ASSERT_EQ(weapons.name, "weapons");
+    EXPECT_EQ(weapons.text.line(), "weapons: PISTOL") << "the pistol went to the newest";
+    EXPECT_EQ(session.panelJson(), "{\"world\":" + emu::worldViewJson(view) + ",\"faults\":[]}");
 }
 
 TEST(WebSession, DeletingTheCurrentPedLeavesNoneToActOn) {
@@ -224,7 +219,7 @@ end 3200
     EXPECT_NE(spawned, 0);
     EXPECT_TRUE(session.host().world().peds.empty());
     EXPECT_EQ(session.current(), 0);
-    EXPECT_THAT(session.panelJson(), HasSubstr(R"({"current":0,)"));
+    EXPECT_THAT(session.panelJson(), HasSubstr(R"("acting":"the menus act on no ped until)"));
 }
 
 // A fault the host catches reaches the panel, which the page shows above the screen.

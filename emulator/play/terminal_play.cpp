@@ -185,7 +185,7 @@ void drawPanels(const Layout& l, const PlaySession& s, const Glyphs& glyphs, Col
     for (int row = 0; row < l.screenRows; ++row)
         mvwaddch(stdscr, row, l.screenCols, '|');
     const std::vector<std::string> world =
-        worldPanel(s.host().world(), s.current(), l.panelCols - 1, l.screenRows);
+        worldPanel(worldView(s.host().world(), s.current()), l.panelCols - 1, l.screenRows);
     for (int i = 0; i < l.screenRows && i < static_cast<int>(world.size()); ++i)
         put(i, l.panelCol + 1, world[static_cast<std::size_t>(i)], l.panelCols - 1);
 

@@ -35,6 +35,9 @@ void appendInt(std::string& out, long long v);
 void appendUnsigned(std::string& out, unsigned long long v);
 void appendFloat(std::string& out, float v);
 void appendString(std::string& out, std::string_view s);
+inline void appendBool(std::string& out, bool v) {
+    out += v ? "true" : "false";
+}
 // A 32-bit hash as a quoted 0x string of eight hex digits.
 void appendHash(std::string& out, std::uint32_t v);
 

@@ -1,20 +1,18 @@
 #include "record/world_json.h"
 
 #include "record/json.h"
+#include "record/world_view.h"
 
 namespace emu {
 
 namespace {
 
+using json::appendBool;
 using json::appendFloat;
 using json::appendHash;
 using json::appendInt;
 using json::appendList;
 using json::appendString;
-
-void appendBool(std::string& out, bool v) {
-    out += v ? "true" : "false";
-}
 
 void appendVec3(std::string& out, const Vec3& v) {
     out += '[';
@@ -85,11 +83,7 @@ std::string worldJson(const World& world) {
         out += "{\"handle\":";
         appendInt(out, entry.first);
         out += ",\"model\":";
-        const auto m = world.models.find(p.model);
-        if (m != world.models.end())
-            appendString(out, m->second.name);
-        else
-            appendHash(out, p.model);
+        appendString(out, modelName(world, p.model));
         out += ",\"type\":";
         appendInt(out, p.type);
         out += ",\"position\":";

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "game/weapon_names.h"
 #include "host/linked_plugin.h"
 #include "record/current_ped.h"
 #include "record/json.h"
+#include "record/world_view.h"
 
 namespace emu {
 
@@ -29,23 +29,11 @@ Options replayOptions(const Scenario& scenario) {
     return o;
 }
 
-void appendBool(std::string& out, bool v) {
-    out += v ? "true" : "false";
-}
-
 void appendColour(std::string& out, const Rgba& c) {
     for (const std::int32_t v : {c.r, c.g, c.b, c.a}) {
         out += ',';
         appendInt(out, v);
     }
-}
-
-std::string modelName(const World& world, std::uint32_t hash) {
-    const auto m = world.models.find(hash);
-    if (m != world.models.end()) return m->second.name;
-    std::string out;
-    json::appendHash(out, hash);
-    return out.substr(1, out.size() - 2);  // without its quotes
 }
 
 }  // namespace
@@ -147,69 +135,10 @@ const std::string& WebSession::screenJson() {
 }
 
 const std::string& WebSession::panelJson() {
-    const World& world = host_->world();
     std::string& out = panel_;
-    out.clear();
-    out += "{\"current\":";
-    appendInt(out, current_);
-    out += ",\"player\":{\"ped\":";
-    appendInt(out, world.player.ped);
-    out += ",\"group\":";
-    appendInt(out, world.playerGroup);
-    out += ",\"formation\":";
-    const auto group = world.groups.find(world.playerGroup);
-    if (group != world.groups.end())
-        appendInt(out, group->second.formation);
-    else
-        out += "null";
-    out += ",\"members\":";
-    json::appendList(
-        out, world.groupMembers(world.playerGroup), [&](std::int32_t m) { appendInt(out, m); },
-        false);
-    out += "},\"peds\":[";
-    // handles are never reused and grow, so the newest ped has the highest
-    bool first = true;
-    for (auto p = world.peds.rbegin(); p != world.peds.rend(); ++p) {
-        const Ped& ped = p->second;
-        if (!first) out += ',';
-        first = false;
-        out += "{\"handle\":";
-        appendInt(out, p->first);
-        out += ",\"model\":";
-        appendString(out, modelName(world, ped.model));
-        out += ",\"group\":";
-        appendInt(out, ped.group);
-        out += ",\"invincible\":";
-        appendBool(out, ped.invincible);
-        out += ",\"blips\":[";
-        bool firstBlip = true;
-        for (const auto& [handle, blip] : world.blips) {
-            if (blip.entity != p->first) continue;
-            if (!firstBlip) out += ',';
-            firstBlip = false;
-            appendInt(out, handle);
-        }
-        out += "],\"variation\":";
-        appendInt(out, ped.variation);
-        out += ",\"props\":";
-        appendInt(out, ped.props);
-        out += ",\"weapons\":";
-        json::appendList(
-            out, ped.weapons,
-            [&](const Weapon& w) {
-                out += "{\"name\":";
-                if (const char* name = weaponNameOf(w.hash))
-                    appendString(out, name);
-                else
-                    json::appendHash(out, w.hash);
-                out += ",\"ammo\":";
-                appendInt(out, w.ammo);
-                out += '}';
-            },
-            false);
-        out += '}';
-    }
-    out += "],\"faults\":";
+    out = "{\"world\":";
+    out += worldViewJson(worldView(host_->world(), current_));
+    out += ",\"faults\":";
     json::appendList(
         out, host_->faults(), [&](const std::string& f) { appendString(out, f); }, false);
     out += '}';

@@ -52,9 +52,8 @@ class WebSession final : public EventSink {
     // [0,x,y,width,height,r,g,b,a] and a text as [1,x,y,font,scale,centre,r,g,b,a,"text"], in
     // the order drawn, positions in screen fractions. Valid until the next call.
     const std::string& screenJson();
-    // The world panel as JSON: the ped the menus act on, the player's group and its formation,
-    // every ped newest first with its weapons, invincibility and blip, and the faults so far.
-    // Valid until the next call.
+    // The world panel as JSON: {"world":VIEW,"faults":[...]}, the view of the world as
+    // worldViewJson writes it, and the faults so far. Valid until the next call.
     const std::string& panelJson();
     // Bumped whenever what panelJson shows may have changed.
     std::uint64_t panelVersion() const { return panelVersion_; }

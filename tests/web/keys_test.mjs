@@ -104,15 +104,26 @@ function backdropPixel() {
   });
 }
 
+// The world panel as the page shows it, line by line, and the view of the world it lays out.
 function panel() {
   return page.evaluate(() => ({
+    lines: Array.from(document.querySelectorAll('#panel > p'), (p) => p.textContent),
     peds: Array.from(document.querySelectorAll('#panel .ped'), (p) => ({
-      current: p.classList.contains('current'),
-      text: p.textContent,
+      marked: p.classList.contains('marked'),
+      lines: Array.from(p.children, (line) => line.textContent),
       weapons: p.querySelector('.weapons').textContent,
     })),
+    view: window.retinue.view(),
     faults: document.getElementById('faults').hidden ? '' : document.getElementById('faults').textContent,
   }));
+}
+
+// The panel shows the view's lines as they are, the ped the menus act on with the view's mark.
+function assertShowsTheView({ lines, peds, view }) {
+  assert.deepEqual(lines, [view.acting, view.player, view.members]);
+  assert.deepEqual(peds.map((p) => p.lines), view.peds.map((p) =>
+    [(p.marked ? `${view.mark} ` : '') + p.title, ...Object.values(p.lines)]));
+  assert.deepEqual(peds.map((p) => p.marked), view.peds.map((p) => p.marked));
 }
 
 const red = [255, 51, 51];
@@ -130,12 +141,14 @@ test('the keys open the menu, spawn a bodyguard and give it a pistol', async () 
   await tapUntil('Enter', 'spawn grid', showing('SPAWN BODYGUARD'));  // Enter is NUMPAD5
   const pedShown = async () => {
     const p = await panel();
-    return p.peds.length === 1 && p.peds[0].current ? p : null;
+    return p.peds.length === 1 && p.peds[0].marked ? p : null;
   };
   await tapUntil('Numpad5', 'ped in the world panel', pedShown);
   const spawned = await pedShown();
-  assert.match(spawned.peds[0].text, /group 1/, 'the new ped is in the player group');
-  assert.match(spawned.peds[0].weapons, /none/);
+  assertShowsTheView(spawned);
+  // "group 1" is kept on one line: a no-break space joins the name and its value
+  assert.match(spawned.peds[0].lines[1], /^group\u00a01, /, 'the new ped is in the player group');
+  assert.equal(spawned.peds[0].weapons, 'weapons: none');
 
   await tapUntil('Numpad0', 'main menu', showing('TOLVERANDISKEM', 'SPAWN'));
   await tapUntil({ button: '2' }, 'move to WEAPONS', showing('TOLVERANDISKEM', 'WEAPONS'));
@@ -165,6 +178,7 @@ test('the keys open the menu, spawn a bodyguard and give it a pistol', async () 
   await tapUntil({ button: '5' }, 'pistol in the world panel', armed);  // the keypad's 5: select
   const given = await armed();
   assert.equal(given.peds[0].weapons, 'weapons: PISTOL');
+  assertShowsTheView(given);
 
   assert.equal(given.faults, '', 'no fault of the plug-in shown');
   assert.deepEqual(errors, [], 'nothing thrown in the page');

@@ -89,42 +89,24 @@
     return e;
   }
 
+  // The view of the world as the emulated host words it (record/world_view.h): the page lays it
+  // out and words none of it. Its no-break spaces keep a name with its value, as in the terminal.
   function showPanel(json) {
-    const w = JSON.parse(json);
-    const out = [];
-    const p = w.player;
-    out.push(element('p', '', `Player ped ${p.ped}, group ${p.group}, formation ` +
-      (p.formation === null ? '-' : p.formation)));
-    out.push(element('p', '', 'Members: ' + (p.members.length ? p.members.join(', ') : 'none')));
-    let acting;
-    if (w.current === 0) acting = 'The menus act on no ped until the next spawn.';
-    else if (!w.peds.some((ped) => ped.handle === w.current))
-      acting = `The menus act on ped ${w.current}, which no longer exists, until the next spawn.`;
-    else acting = `The menus act on ped ${w.current}, marked.`;
-    out.push(element('p', '', acting));
-    if (w.peds.length === 0) out.push(element('p', 'none', 'No peds yet.'));
+    const { world: w, faults } = JSON.parse(json);
+    const out = [w.acting, w.player, w.members].map((line) => element('p', '', line));
     for (const ped of w.peds) {  // newest first
-      const box = element('div', ped.handle === w.current ? 'ped current' : 'ped');
-      const head = element('h3', '', `ped ${ped.handle} ${ped.model}`);
-      if (ped.handle === w.current) head.prepend(element('span', 'mark', '\u25b6 '));
-      box.append(head);
-      box.append(element('p', '', [
-        ped.group ? `group ${ped.group}` : 'no group',
-        ped.invincible ? 'invincible' : 'vulnerable',
-        ped.blips.length ? 'blip ' + ped.blips.join(', ') : 'no blip',
-      ].join(', ')));
-      box.append(element('p', '', 'look: ' +
-        (ped.variation ? `variation ${ped.variation}` : 'default') + ', ' +
-        (ped.props ? `props ${ped.props}` : 'no props')));
-      box.append(element('p', 'weapons', 'weapons: ' +
-        (ped.weapons.length ? ped.weapons.map((x) => x.name).join(', ') : 'none')));
+      const box = element('div', ped.marked ? 'ped marked' : 'ped');
+      const title = element('h3', '', ped.title);
+      if (ped.marked) title.prepend(element('span', 'mark', w.mark + ' '));
+      box.append(title);
+      for (const [name, line] of Object.entries(ped.lines)) box.append(element('p', name, line));
       out.push(box);
     }
     panel.replaceChildren(...out);
 
-    faultBox.hidden = w.faults.length === 0;
-    faultBox.textContent = w.faults.length === 0 ? '' :
-      'The emulated host caught the plug-in misbehaving:\n' + w.faults.join('\n');
+    faultBox.hidden = faults.length === 0;
+    faultBox.textContent = faults.length === 0 ? '' :
+      'The emulated host caught the plug-in misbehaving:\n' + faults.join('\n');
   }
 
   // ---- the module and its session
@@ -493,6 +475,8 @@
       measured = null;
       return { intervals, work };
     },
+    // The view of the world that the panel lays out, and the plug-in's faults so far.
+    view: () => JSON.parse(str(M._retinue_panel())).world,
     faults: () => JSON.parse(str(M._retinue_panel())).faults,
     screen: () => JSON.parse(str(M._retinue_screen())),
   };
