@@ -345,18 +345,21 @@ TEST_F(Program, HelpIsPrintedOnStandardOutputEveryWayItIsAskedFor) {
     EXPECT_THAT(help.out, ::testing::StartsWith("usage: retinue-host COMMAND [OPTIONS]\n"));
     EXPECT_THAT(help.out, HasSubstr("\n  --frame-ms N            the virtual length of a frame "
                                     "in ms (default: 16)\n"));
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"-h"}, {"help"}, {"run", "--help"}, {"run", "-h"}}) {
+    const program::Ran runHelp = host({"run", "--help"});
+    ASSERT_EQ(runHelp.status, 0);
+    EXPECT_THAT(runHelp.out, ::testing::StartsWith("usage: retinue-host run SCENARIO [OPTIONS]\n"));
+    EXPECT_THAT(runHelp.out, HasSubstr("\n  --frame-ms N "));
+
+    for (const auto& [args, expected] :
+         std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"-h"}, help.out},
+             {{"help"}, help.out},
+             {{"run", "-h"}, runHelp.out},
+             {{"help", "run"}, runHelp.out}}) {
         const program::Ran again = host(args);
         EXPECT_EQ(again.status, 0) << args.back();
         EXPECT_EQ(again.err, "") << args.back();
-        if (args[0] == "run") {
-            EXPECT_THAT(again.out,
-                        ::testing::StartsWith("usage: retinue-host run SCENARIO [OPTIONS]\n"));
-            EXPECT_THAT(again.out, HasSubstr("\n  --frame-ms N "));
-        } else {
-            EXPECT_EQ(again.out, help.out) << args.back();
-        }
+        EXPECT_EQ(again.out, expected) << args.back();
     }
 }
 
@@ -374,6 +377,23 @@ TEST_F(Program, VersionIsTheProjects) {
     const program::Ran version = host({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "retinue-host " RETINUE_VERSION "\n");
+}
+
+// Help and the version are outputs like any other: when they can't be written, that is told, and
+// the program fails.
+TEST_F(Program, HelpAndVersionThatCannotBeWrittenExit1) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
+                                                 {"--version"},
+                                                 {"help"},
+                                                 {"help", "run"},
+                                                 {"run", "--help"}}) {
+        const program::Ran ran = program::run(args, dir / "stdio", "/dev/full");
+        EXPECT_EQ(ran.status, 1) << args.back();
+        EXPECT_EQ(ran.err,
+                  "retinue-host: standard output: cannot be written: No space left on device\n")
+            << args.back();
+    }
 }
 
 struct BadUsage {
@@ -400,7 +420,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadUsage{"EscapedCommand", {"\x1b[2Jrun"}, "unknown command '\\x1b[2Jrun'"},
         BadUsage{"RunWithoutScenario", {"run"}, "SCENARIO is required"},
         BadUsage{"RunUnknownOption", {"run", "s.keys", "--fast"}, "unknown option '--fast'"},
-        BadUsage{"RunTwoScenarios", {"run", "a.keys", "b.keys"}, "unexpected argument 'b.keys'"}),
+        BadUsage{"RunTwoScenarios", {"run", "a.keys", "b.keys"}, "unexpected argument 'b.keys'"},
+        BadUsage{"RunThenPlay", {"run", "a.keys", "play"}, "unexpected argument 'play'"},
+        BadUsage{"PlayThenRun", {"play", "run", "a.keys"}, "play: unexpected argument 'run'"},
+        BadUsage{
+            "AFlagWithAValue", {"run", "a.keys", "--show=no"}, "--show: takes no value, got 'no'"},
+        BadUsage{"HelpOfAnUnknownCommand", {"help", "walk"}, "unknown command 'walk'"},
+        BadUsage{"HelpOfTwoCommands", {"help", "run", "play"}, "unexpected argument 'play'"}),
     CaseName());
 
 TEST(PlayCommand, TakesNoArguments) {

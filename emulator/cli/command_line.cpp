@@ -36,10 +36,15 @@ constexpr std::size_t nameColumn = 26;  // where the descriptions start
 
 const OptionShape helpOption{"-h, --help", "", "prints this help", "", false};
 const OptionShape versionOption{"--version", "", "prints the version", "", false};
-const Command helpCommand{"help", "prints this help", {}, true, "", nullptr};
+const Command helpCommand{"help", "prints this help, or the help of COMMAND", {}, true, "[COMMAND]",
+                          nullptr};
 
 bool isPositional(const OptionShape& option) {
     return !option.name.starts_with('-');
+}
+
+bool isFlag(const OptionShape& option) {
+    return !isPositional(option) && option.value.empty();
 }
 
 void line(std::ostream& out, const std::string& name, const std::string& what) {
@@ -54,8 +59,7 @@ void line(std::ostream& out, const std::string& name, const std::string& what) {
 
 // --trace FILE, --show, SCENARIO
 void optionLine(std::ostream& out, const OptionShape& option) {
-    const bool takesValue = !isPositional(option) && !option.value.empty();
-    line(out, takesValue ? option.name + " " + option.value : option.name,
+    line(out, option.value.empty() ? option.name : option.name + " " + option.value,
          option.byDefault.empty() ? option.help
                                   : option.help + " (default: " + option.byDefault + ")");
 }
@@ -178,8 +182,8 @@ class Parser {
         for (const OptionShape& o : command.options) {
             if (isPositional(o)) {
                 options.push_back(app->add_option(o.name, o.help)->required());
-            } else if (o.value.empty()) {
-                options.push_back(app->add_flag(o.name, o.help)->disable_flag_override());
+            } else if (isFlag(o)) {
+                options.push_back(app->add_flag(o.name, o.help));
             } else {
                 options.push_back(app->add_option(o.name, o.help)->type_name(o.value));
             }
@@ -216,8 +220,12 @@ class Parser {
             if (option.count() > 1 && !command.options[row].repeatable)
                 return bad(command.options[row].name + ": given more than once");
             if (option.count() == 0) continue;
-            if (command.options[row].value.empty() && !isPositional(command.options[row])) {
-                parse.given.values.emplace_back(row, "");  // a flag
+            if (isFlag(command.options[row])) {
+                for (const std::string& text : option.results())  // --show=false
+                    if (text != "true")
+                        return bad(command.options[row].name + ": takes no value, got " +
+                                   quotedWord(text));
+                parse.given.values.emplace_back(row, "");
                 continue;
             }
             for (const std::string& text : option.results())
