@@ -429,6 +429,65 @@ INSTANTIATE_TEST_SUITE_P(
         BadUsage{"HelpOfTwoCommands", {"help", "run", "play"}, "unexpected argument 'play'"}),
     CaseName());
 
+// ---- the scenario from standard input, and the program itself as an input
+
+TEST_F(Program, DashReadsTheScenarioFromStandardInput) {
+    const std::string keys = "at 0 tap END\nat 300 tap NUMPAD2\nend 600\n";
+    const program::Ran fromFile = host({"run", write("s.keys", keys), "--trace", "-"});
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    const program::Ran traced = program::run({"run", "-", "--trace", "-"}, dir / "stdio", "", keys);
+    ASSERT_EQ(traced.status, 0) << traced.err;
+    EXPECT_EQ(traced.out, fromFile.out);
+
+    const program::Ran shown = program::run({"run", "-", "--show"}, dir / "stdio", "", keys);
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_THAT(shown.out, HasSubstr("at 304 ms (frame 19, tick 12345982)\n"
+                                     "# TOLVERANDISKEM\n  SPAWN\n> WEAPONS\n"));
+}
+
+TEST_F(Program, AScenarioFromStandardInputIsCalledSo) {
+    const std::string input = (dir / "stdio" / "stdin").string();  // where the run reads it from
+    struct Case {
+        std::string keys;
+        std::vector<std::string> options;
+        std::string message;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"at 10 tap FOO\nend 100\n", {}, "standard input:1: unknown key 'FOO'"},
+             {"end 10\n",
+              {"--png", "p.png@10"},
+              "--png: 10 ms is not before the end of standard input at 10 ms"},
+             {"end 10\n",
+              {"--world", input},
+              "--world: " + input +
+                  " is the scenario being run; an output never replaces its input"},
+         }) {
+        std::vector<std::string> args{"run", "-"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const program::Ran ran = program::run(args, dir / "stdio", "", c.keys);
+        EXPECT_EQ(ran.status, 2) << c.message;
+        EXPECT_EQ(ran.err, "retinue-host: " + c.message + "\n");
+        EXPECT_EQ(program::read(input), c.keys) << "the scenario stays as it was";
+    }
+}
+
+// On Linux the program holds the plug-in: an output over it would replace the very plug-in run.
+TEST_F(Program, AnOutputIsNeverTheProgramRunning) {
+    const fs::path copy = dir / "hc";
+    fs::copy_file(RETINUE_HOST, copy);
+    fs::create_symlink(copy, dir / "link");
+    const std::string original = program::read(copy);
+    const std::string scenario = write("ok.keys", "at 500 tap END\nend 3000\n");
+    for (const fs::path& output : {copy, dir / "link"}) {
+        const program::Ran ran = program::run({"run", scenario, "--world", output.string()},
+                                              dir / "stdio", "", "", copy.string());
+        EXPECT_EQ(ran.status, 2) << output;
+        EXPECT_EQ(ran.err, "retinue-host: --world: " + output.string() +
+                               " is the program being run; an output never replaces its input\n");
+        EXPECT_EQ(program::read(copy), original) << output;
+    }
+}
+
 TEST(PlayCommand, TakesNoArguments) {
     std::ostringstream err;
     EXPECT_EQ(emu::playCommand({"tour.keys"}, emu::linkedPlugin(), err), 2);

@@ -114,7 +114,8 @@ std::vector<Option<RunRequest>> runOptions(const Plugin& linked) {
     const Options byDefault;
     return {
         {.name = "SCENARIO",
-         .help = "the scenario file: keys at virtual times in ms, world lines, and its end",
+         .help = "the scenario file: keys at virtual times in ms, world lines, and its end; - is "
+                 "standard input",
          .read = [](R& r, const V& v) { r.scenario = v.text(); }},
         {.name = "--plugin",
          .value = "FILE",
