@@ -307,7 +307,34 @@ INSTANTIATE_TEST_SUITE_P(
                  "end 10\n",
                  {"--png", "p.png@5", "--screen", "32768x10"},
                  "not 32768x10"},
-        BadInput{"EmptyPlugin", "end 10\n", {"--plugin", ""}, "--plugin: the path is empty"}),
+        BadInput{"EmptyPlugin", "end 10\n", {"--plugin", ""}, "--plugin: the path is empty"},
+        // faults can't be left out of a trace, and numbers out of their range are called so
+        BadInput{"FaultEvents",
+                 "end 10\n",
+                 {"--events", "key,fault"},
+                 "--events: faults are always traced; LIST names the other kinds, of "
+                 "frame,native,key,tick,wait\n"},
+        BadInput{"CharHeightTooLarge",
+                 "end 10\n",
+                 {"--char-height", "1e39"},
+                 "--char-height: '1e39' is out of range: a float's magnitude is 0 or 1e-45 to "
+                 "3.4028235e+38\n"},
+        BadInput{"CharHeightTooSmall",
+                 "end 10\n",
+                 {"--char-height", "1e-50"},
+                 "--char-height: '1e-50' is out of range"},
+        BadInput{"StartTickTooLarge",
+                 "end 10\n",
+                 {"--start-tick", "4294967296"},
+                 "--start-tick: '4294967296' is out of range: 0 to 4294967295\n"},
+        BadInput{"CreatedPedTooSmall",
+                 "end 10\n",
+                 {"--create-ped", "-2147483649"},
+                 "--create-ped: '-2147483649' is out of range: -2147483648 to 2147483647\n"},
+        BadInput{"PngTimeTooLarge",
+                 "end 10\n",
+                 {"--png", "p.png@18446744073709551616"},
+                 "--png: '18446744073709551616' is out of range: 0 to 18446744073709551615\n"}),
     CaseName());
 
 TEST_F(Cli, AScenarioThatIsAFolderIsCalledOne) {

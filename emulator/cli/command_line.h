@@ -129,7 +129,7 @@ namespace detail {
 template <typename T>
 std::string rangeOf() {
     if constexpr (std::is_floating_point_v<T>) {
-        std::string text = "for a float, whose magnitude is 0 or ";
+        std::string text = "a float's magnitude is 0 or ";
         appendFloatText(text, std::numeric_limits<T>::denorm_min());
         text += " to ";
         appendFloatText(text, std::numeric_limits<T>::max());
@@ -155,7 +155,7 @@ T OptionValue::number(std::string_view part) const {
     }();
     if (part.empty() || read.ptr != last) fail(quotedWord(part) + " is not a valid number");
     if (read.ec == std::errc::result_out_of_range)
-        fail(quotedWord(part) + " is out of range, " + detail::rangeOf<T>());
+        fail(quotedWord(part) + " is out of range: " + detail::rangeOf<T>());
     if (read.ec != std::errc()) fail(quotedWord(part) + " is not a valid number");
     return value;
 }
