@@ -372,6 +372,10 @@ TEST_F(Program, HelpIsPrintedOnStandardOutputEveryWayItIsAskedFor) {
     EXPECT_THAT(help.out, ::testing::StartsWith("usage: retinue-host COMMAND [OPTIONS]\n"));
     EXPECT_THAT(help.out, HasSubstr("\n  --frame-ms N            the virtual length of a frame "
                                     "in ms (default: 16)\n"));
+    EXPECT_THAT(help.out, HasSubstr("\n  --plugin FILE           for the Windows host, which "
+                                    "loads the plug-in from FILE; this host has it linked in "
+                                    "and refuses the option\n"))
+        << "the Linux host's own help says what --plugin does on it";
     const program::Ran runHelp = host({"run", "--help"});
     ASSERT_EQ(runHelp.status, 0);
     EXPECT_THAT(runHelp.out, ::testing::StartsWith("usage: retinue-host run SCENARIO [OPTIONS]\n"));

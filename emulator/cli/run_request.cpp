@@ -96,7 +96,8 @@ AnimationArg animationArg(const OptionValue& value) {
 }
 
 std::string pluginHelp(bool linkedIn) {
-    return linkedIn ? "loads the plug-in from FILE instead"
+    return linkedIn ? "for the Windows host, which loads the plug-in from FILE; this host has it "
+                      "linked in and refuses the option"
                     : "loads the plug-in from FILE, retinue.asi; this host links none in";
 }
 
@@ -120,7 +121,6 @@ std::vector<Option<RunRequest>> runOptions(const Plugin& linked) {
         {.name = "--plugin",
          .value = "FILE",
          .help = pluginHelp(linked.entry != nullptr),
-         .byDefault = linked.entry != nullptr ? "the one linked into this host" : "",
          .read =
              [](R& r, const V& v) {
                  if (v.text().empty()) v.fail("the path is empty");
