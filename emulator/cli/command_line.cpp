@@ -4,6 +4,7 @@
 // includes it. What it reads is the commands' tables; the help is written from them too.
 #include <CLI/CLI.hpp>
 #include <cerrno>
+#include <map>
 #include <sstream>
 #include <system_error>
 
@@ -34,10 +35,12 @@ namespace {
 
 constexpr std::size_t nameColumn = 26;  // where the descriptions start
 
-const OptionShape helpOption{"-h, --help", "", "prints this help", "", false};
-const OptionShape versionOption{"--version", "", "prints the version", "", false};
-const Command helpCommand{"help", "prints this help, or the help of COMMAND", {}, true, "[COMMAND]",
-                          nullptr};
+const OptionShape helpOption{.name = "-h, --help", .help = "prints this help"};
+const OptionShape versionOption{.name = "--version", .help = "prints the version"};
+const Command helpCommand{.name = "help",
+                          .help = "prints this help, or the help of COMMAND",
+                          .readsItsArguments = true,
+                          .arguments = "[COMMAND]"};
 
 bool isPositional(const OptionShape& option) {
     return !option.name.starts_with('-');
@@ -160,8 +163,9 @@ class Parser {
         } catch (const CLI::CallForHelp&) {
             const std::vector<CLI::App*> chosen = app_.get_subcommands();
             return done(printed(out_, err_,
-                                chosen.empty() ? programHelp(program_)
-                                               : commandHelp(program_, commandNamed(chosen[0]))));
+                                chosen.empty()
+                                    ? programHelp(program_)
+                                    : commandHelp(program_, *find(chosen[0]->get_name()))));
         } catch (const CLI::CallForVersion& e) {
             return done(printed(out_, err_, e.what() + std::string("\n")));
         } catch (const CLI::ExtrasError&) {
@@ -171,14 +175,14 @@ class Parser {
         }
         if (app_.get_subcommands().empty())
             return bad("give a command: " + program_.name + " --help lists them");
-        return chosen(commandNamed(app_.get_subcommands()[0]));
+        return chosen(*app_.get_subcommands()[0]);
     }
 
   private:
     void declare(const Command& command) {
         CLI::App* app = app_.add_subcommand(command.name, command.help);
         if (command.readsItsArguments) app->prefix_command();  // every word after it is its own
-        std::vector<CLI::Option*>& options = options_.emplace_back();
+        std::vector<CLI::Option*>& options = options_[&command];
         for (const OptionShape& o : command.options) {
             if (isPositional(o)) {
                 options.push_back(app->add_option(o.name, o.help)->required());
@@ -192,16 +196,11 @@ class Parser {
         }
     }
 
-    const Command& commandNamed(const CLI::App* app) const {
+    // The command named `name`: one of the program's, help, or none.
+    const Command* find(std::string_view name) const {
         for (const Command& command : program_.commands)
-            if (command.name == app->get_name()) return command;
-        return helpCommand;
-    }
-
-    std::size_t indexOf(const Command& command) const {
-        return &command == &helpCommand
-                   ? program_.commands.size()
-                   : static_cast<std::size_t>(&command - program_.commands.data());
+            if (command.name == name) return &command;
+        return name == helpCommand.name ? &helpCommand : nullptr;
     }
 
     std::string extra() const {
@@ -212,40 +211,37 @@ class Parser {
         return "unexpected arguments";
     }
 
-    Parse chosen(const Command& command) {
-        const std::vector<CLI::Option*>& options = options_[indexOf(command)];
+    Parse chosen(const CLI::App& app) {
+        const Command& command = *find(app.get_name());
         Parse parse{-1, &command, {}};
+        const std::vector<CLI::Option*>& options = options_.at(&command);
         for (std::size_t row = 0; row < options.size(); ++row) {
-            const CLI::Option& option = *options[row];
-            if (option.count() > 1 && !command.options[row].repeatable)
-                return bad(command.options[row].name + ": given more than once");
-            if (option.count() == 0) continue;
-            if (isFlag(command.options[row])) {
-                for (const std::string& text : option.results())  // --show=false
-                    if (text != "true")
-                        return bad(command.options[row].name + ": takes no value, got " +
-                                   quotedWord(text));
-                parse.given.values.emplace_back(row, "");
-                continue;
-            }
-            for (const std::string& text : option.results())
-                parse.given.values.emplace_back(row, text);
+            const std::string fault = take(row, command.options[row], *options[row], parse.given);
+            if (!fault.empty()) return bad(fault);
         }
-        const CLI::App& app = *app_.get_subcommands()[0];
         if (command.readsItsArguments) parse.given.arguments = app.remaining();
         return &command == &helpCommand ? help(parse.given.arguments) : parse;
+    }
+
+    // Adds the values given to the option of `row`; says what is wrong with them, if anything.
+    static std::string take(std::size_t row, const OptionShape& shape, const CLI::Option& option,
+                            Given& given) {
+        if (option.count() > 1 && !shape.repeatable) return shape.name + ": given more than once";
+        for (const std::string& text : option.results()) {
+            if (isFlag(shape) && text != "true")  // --show=no
+                return shape.name + ": takes no value, got " + quotedWord(text);
+            given.values.emplace_back(row, isFlag(shape) ? "" : text);
+        }
+        return "";
     }
 
     // help, or help COMMAND
     Parse help(const std::vector<std::string>& arguments) {
         if (arguments.empty()) return done(printed(out_, err_, programHelp(program_)));
         if (arguments.size() > 1) return bad(unexpected(arguments[1], false));
-        for (const Command& command : program_.commands)
-            if (command.name == arguments[0])
-                return done(printed(out_, err_, commandHelp(program_, command)));
-        if (arguments[0] == helpCommand.name)
-            return done(printed(out_, err_, commandHelp(program_, helpCommand)));
-        return bad(unexpected(arguments[0], true));
+        const Command* command = find(arguments[0]);
+        if (command == nullptr) return bad(unexpected(arguments[0], true));
+        return done(printed(out_, err_, commandHelp(program_, *command)));
     }
 
     static Parse done(int status) { return {status, nullptr, {}}; }
@@ -259,7 +255,7 @@ class Parser {
     std::ostream& out_;
     std::ostream& err_;
     CLI::App app_;
-    std::vector<std::vector<CLI::Option*>> options_;  // each command's, in its table's order
+    std::map<const Command*, std::vector<CLI::Option*>> options_;  // in each table's order
 };
 
 }  // namespace

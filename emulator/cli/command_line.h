@@ -66,7 +66,7 @@ struct Option {
 
 // An option as the parse and the help see it: its row without the reader.
 struct OptionShape {
-    std::string name, value, help, byDefault;
+    std::string name{}, value{}, help{}, byDefault{};
     bool repeatable = false;
 };
 
@@ -90,10 +90,10 @@ struct Command {
 // A command whose options fill in a Request, which `run` is then given: declared by its rows.
 template <typename Request>
 struct CommandTable {
-    std::string name;
-    std::string help;
-    std::vector<Option<Request>> options;
-    Request request;  // as it stands before any option is read
+    std::string name{};
+    std::string help{};
+    std::vector<Option<Request>> options{};
+    Request request{};  // as it stands before any option is read
     int (*run)(const Request&, std::ostream& out, std::ostream& err) = nullptr;
 };
 
@@ -162,7 +162,7 @@ T OptionValue::number(std::string_view part) const {
 
 template <typename Request>
 Command command(CommandTable<Request> table) {
-    Command declared{table.name, table.help, {}, false, "", nullptr};
+    Command declared{.name = table.name, .help = table.help};
     for (const Option<Request>& o : table.options)
         declared.options.push_back({o.name, o.value, o.help, o.byDefault, o.repeatable});
     declared.run = [table = std::move(table)](const Given& given, std::ostream& out,
