@@ -58,22 +58,29 @@ class AnimationTake {
 
 // The screens each --png and --anim takes; a frame is shown from its start until the next one
 // starts.
-struct Takes {
+class Takes {
+  public:
     explicit Takes(const RunRequest& request)
-        : pictures(request.pictures.size()),
-          animations(request.animations.begin(), request.animations.end()) {}
+        : request_(request),
+          pictures_(request.pictures.size()),
+          animations_(request.animations.begin(), request.animations.end()) {}
 
-    void shown(const RunRequest& request, std::uint64_t frame, std::uint64_t start,
-               std::uint64_t end, const Screen& screen) {
-        for (std::size_t i = 0; i < pictures.size(); ++i)
-            if (request.pictures[i].ms >= start && request.pictures[i].ms < end)
-                pictures[i] = screen;
-        for (AnimationTake& take : animations)
+    // The frame `frame`, shown from `start` until `end`, showed `screen`.
+    void shown(std::uint64_t frame, std::uint64_t start, std::uint64_t end, const Screen& screen) {
+        for (std::size_t i = 0; i < pictures_.size(); ++i)
+            if (request_.pictures[i].ms >= start && request_.pictures[i].ms < end)
+                pictures_[i] = screen;
+        for (AnimationTake& take : animations_)
             take.shown(frame, start, end, screen);
     }
 
-    std::vector<Screen> pictures;
-    std::vector<AnimationTake> animations;
+    std::string picture(std::size_t i) const { return pictureOf(pictures_[i]); }
+    std::string animation(std::size_t i) { return animationOf(animations_[i].frames()); }
+
+  private:
+    const RunRequest& request_;
+    std::vector<Screen> pictures_;
+    std::vector<AnimationTake> animations_;
 };
 
 // --show: each new screen of the menus on standard output, headed by when it was shown.
@@ -140,25 +147,21 @@ class Outputs {
             animations.push_back(add("--anim " + printable(a.text), a.path));
     }
 
-    // Refuses, before anything is made, two outputs to one file, an output that would replace
-    // an input of the run, and one to standard output that --show prints on.
-    void check(const RunRequest& request) const {
+    // Finds where each output lands, and refuses, before anything is made, two outputs to one
+    // file, an output over an input of the run, and one to standard output that --show prints on.
+    void check(const RunRequest& request) {
         const std::filesystem::path scenario = scenarioFile(request.scenario);
         for (std::size_t i = 0; i < all_.size(); ++i) {
-            OutputFile& file = *all_[i].file;
-            if (!file.resolve()) continue;  // told when opened, once the usage is known to be good
-            const std::string& option = all_[i].option;
+            const Output& output = all_[i];
+            if (!output.file->resolve()) continue;  // told when opened, once the usage is good
             for (std::size_t j = 0; j < i; ++j)
-                if (!all_[j].file->failed() && file.sameTarget(*all_[j].file))
-                    throw UsageError(option + ": the same file as " + all_[j].option +
+                if (!all_[j].file->failed() && output.file->sameTarget(*all_[j].file))
+                    throw UsageError(output.option + ": the same file as " + all_[j].option +
                                      "; give each output a file of its own");
-            if (!scenario.empty() && file.isFile(scenario)) replacesInput(option, file, "scenario");
-            if (!request.plugin.file.empty() && file.isFile(request.plugin.file))
-                replacesInput(option, file, "plug-in");
-            if (file.isFile(runningProgram())) replacesInput(option, file, "program");
-            if (request.show && file.kind() == OutputFile::Kind::standardOutput)
-                throw UsageError(option + ": --show prints on standard output, give the " +
-                                 option.substr(2) + " a file");
+            checkNotAnInput(output, request, scenario);
+            if (request.show && output.file->kind() == OutputFile::Kind::standardOutput)
+                throw UsageError(output.option + ": --show prints on standard output, give the " +
+                                 output.option.substr(2) + " a file");
         }
     }
 
@@ -194,10 +197,18 @@ class Outputs {
         return all_.back().file.get();
     }
 
-    [[noreturn]] static void replacesInput(const std::string& option, const OutputFile& file,
-                                           const char* input) {
-        throw UsageError(option + ": " + printable(file.path()) + " is the " + input +
-                         " being run; an output never replaces its input");
+    // The same file by device and inode, whatever the path says: a link, another spelling.
+    static void checkNotAnInput(const Output& output, const RunRequest& request,
+                                const std::filesystem::path& scenario) {
+        const std::pair<std::filesystem::path, const char*> inputs[] = {
+            {scenario, "scenario"},
+            {request.plugin.file, "plug-in"},
+            {runningProgram(), "program"}};
+        for (const auto& [path, input] : inputs)
+            if (!path.empty() && output.file->isFile(path))
+                throw UsageError(output.option + ": " + printable(output.file->path()) +
+                                 " is the " + input +
+                                 " being run; an output never replaces its input");
     }
 
     std::vector<Output> all_;
@@ -233,14 +244,14 @@ std::unique_ptr<Host> load(const Options& options, const Plugin& plugin, EventSi
 
 // Runs the scenario's frames to its end, each shown to what takes it; stops early once the
 // trace's output or standard output has failed.
-void play(Host& host, const RunRequest& request, std::uint64_t endMs, Takes& takes,
-          ScreenPrinter& screens, const OutputFile* trace) {
+void play(Host& host, std::uint64_t endMs, Takes& takes, ScreenPrinter& screens,
+          const OutputFile* trace) {
     while (host.elapsed() < endMs) {
         const std::uint64_t frame = host.frame();
         const std::uint32_t tick = host.tick();
         const std::uint64_t start = host.elapsed();
         host.runFrame();
-        takes.shown(request, frame, start, host.elapsed(), host.screen());
+        takes.shown(frame, start, host.elapsed(), host.screen());
         if (trace != nullptr && trace->failed()) return;
         if (!screens.shown(start, frame, tick, host.screen())) return;
     }
@@ -266,12 +277,12 @@ bool writeEnd(Outputs& outputs, Takes& takes, const RunRequest& request, const H
         outputs.world->write(json.data(), json.size());
     }
     for (std::size_t i = 0; i < outputs.pictures.size(); ++i)
-        if (!writeDrawn(*outputs.pictures[i], request.pictures[i].path,
-                        pictureOf(takes.pictures[i]), options, err))
+        if (!writeDrawn(*outputs.pictures[i], request.pictures[i].path, takes.picture(i), options,
+                        err))
             return false;
     for (std::size_t i = 0; i < outputs.animations.size(); ++i)
-        if (!writeDrawn(*outputs.animations[i], request.animations[i].path,
-                        animationOf(takes.animations[i].frames()), options, err))
+        if (!writeDrawn(*outputs.animations[i], request.animations[i].path, takes.animation(i),
+                        options, err))
             return false;
     return true;
 }
@@ -298,7 +309,7 @@ int runScenario(const RunRequest& request, std::ostream& out, std::ostream& err)
     schedule(scenario, *host);
     Takes takes(request);
     ScreenPrinter screens(out, request.show);
-    play(*host, request, scenario.endMs, takes, screens, outputs.trace);
+    play(*host, scenario.endMs, takes, screens, outputs.trace);
     if (trace) trace->flush();
     if (!screens.finish()) return failedStandardOutput(err, screens.error());
 
