@@ -519,6 +519,74 @@ TEST_F(Program, AnOutputIsNeverTheProgramRunning) {
     }
 }
 
+// ---- a command declared by its table alone: the parse and the help follow from the rows
+
+struct Compare {
+    std::string a, b;
+    std::uint32_t context = 3;
+};
+
+int printCompare(const Compare& c, std::ostream& out, std::ostream&) {
+    out << c.a << " " << c.b << " " << c.context << "\n";
+    return 0;
+}
+
+const emu::Program comparer{
+    .name = "retinue-host",
+    .about = "about",
+    .commands = {emu::command<Compare>({
+        .name = "compare",
+        .help = "compares A with B",
+        .options = {{.name = "A",
+                     .help = "one file",
+                     .read = [](Compare& c, const emu::OptionValue& v) { c.a = v.text(); }},
+                    {.name = "B",
+                     .help = "the other",
+                     .read = [](Compare& c, const emu::OptionValue& v) { c.b = v.text(); }},
+                    {.name = "--context",
+                     .value = "N",
+                     .help = "lines around each difference",
+                     .byDefault = "3",
+                     .read =
+                         [](Compare& c,
+                            const emu::OptionValue& v) { c.context = v.number<std::uint32_t>(); }}},
+        .run = printCompare,
+    })},
+};
+
+TEST(CommandTable, IsTheParseTheChecksAndTheHelp) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out, err;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"compare", "x", "y"}, 0, "x y 3\n", ""},
+             {{"compare", "--context", "7", "x", "y"}, 0, "x y 7\n", ""},
+             {{"compare", "x"}, 2, "", "retinue-host: B is required\n"},
+             {{"compare", "x", "y", "--context", "1", "--context", "2"},
+              2,
+              "",
+              "retinue-host: --context: given more than once\n"},
+             {{"compare", "x", "y", "--context", "-1"},
+              2,
+              "",
+              "retinue-host: --context: '-1' is not a valid number\n"},
+             {{"help", "compare"},
+              0,
+              "usage: retinue-host compare A B [OPTIONS]\n\ncompares A with B\n\n"
+              "  A                       one file\n"
+              "  B                       the other\n"
+              "  --context N             lines around each difference (default: 3)\n",
+              ""},
+         }) {
+        std::ostringstream out, err;
+        EXPECT_EQ(emu::runProgram(comparer, c.args, out, err), c.status) << c.args.back();
+        EXPECT_EQ(out.str(), c.out) << c.args.back();
+        EXPECT_EQ(err.str(), c.err) << c.args.back();
+    }
+}
+
 TEST(PlayCommand, TakesNoArguments) {
     std::ostringstream err;
     EXPECT_EQ(emu::playCommand({"tour.keys"}, emu::linkedPlugin(), err), 2);
