@@ -18,6 +18,25 @@ constexpr DWORD periodAfterPageMs = 200;
 constexpr DWORD periodAfterSpawnMs = 200;
 constexpr DWORD periodIdleMs = 0;
 
+// The title is wider than a list menu's; the cells stand in a row, 110 pixels apart, at the
+// plain scale even when active.
+constexpr LineStyle titleLine{.lineWidth = 350,
+                              .lineHeight = 15,
+                              .lineTop = 18,
+                              .lineLeft = 0,
+                              .textLeft = 5,
+                              .title = true,
+                              .rescaleText = true};
+
+LineStyle cell(std::int32_t column, bool active) {
+    return {.lineWidth = 100,
+            .lineHeight = 5,
+            .lineTop = 200,
+            .lineLeft = static_cast<float>(column) * 110.0f + 100.0f,
+            .textLeft = 5,
+            .active = active};
+}
+
 // The title, then the cells from left to right; the active cell is drawn in its place. A row
 // without a model gets no cell.
 void drawSpawnMenu() {
@@ -26,14 +45,13 @@ void drawSpawnMenu() {
 
     char title[32];
     formatCaption(title, "SPAWN BODYGUARD   %d / %d", scriptState.spawnPage + 1, spawnPages);
-    drawMenuLine(OwnedString(title, &arena), 350, 15, 18, 0, 5, false, true, true);
+    drawMenuLine(OwnedString(title, &arena), titleLine);
 
     for (std::int32_t c = 0; c < spawnColumns; ++c) {
         const std::int32_t row = scriptState.spawnPage * spawnColumns + c;
         if (pedModelNames[row][0] == '\0') continue;
-        drawMenuLine(OwnedString(pedModelCaptions[row], &arena), 100, 5, 200,
-                     static_cast<float>(c) * 110.0f + 100.0f, 5, c == scriptState.spawnColumn,
-                     false, false);
+        drawMenuLine(OwnedString(pedModelCaptions[row], &arena),
+                     cell(c, c == scriptState.spawnColumn));
     }
 }
 
