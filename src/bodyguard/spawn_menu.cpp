@@ -48,10 +48,9 @@ void drawSpawnMenu() {
     drawMenuLine(OwnedString(title, &arena), titleLine);
 
     for (std::int32_t c = 0; c < spawnColumns; ++c) {
-        const std::int32_t row = scriptState.spawnPage * spawnColumns + c;
-        if (pedModelNames[row][0] == '\0') continue;
-        drawMenuLine(OwnedString(pedModelCaptions[row], &arena),
-                     cell(c, c == scriptState.spawnColumn));
+        const PedModel& model = pedModelCatalogue[scriptState.spawnPage * spawnColumns + c];
+        if (model.modelName[0] == '\0') continue;
+        drawMenuLine(OwnedString(model.caption, &arena), cell(c, c == scriptState.spawnColumn));
     }
 }
 
