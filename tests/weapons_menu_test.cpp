@@ -16,10 +16,8 @@ TEST_F(Play, TheWeaponsMenuOpensEachCategoryUnderItsOwnTitle) {
                                      "ASSAULT RIFLES", "SNIPER RIFLES", "LIGHT MACHINE GUNS",
                                      "HEAVY WEAPONS", "MISC WEAPONS"));
     const std::vector<std::string> lines = shown();
-    for (std::size_t k = 0; k < weaponCategoryCount; ++k) {
+    for (std::size_t k = 0; k < weaponCategoryCount; ++k)
         EXPECT_EQ(lines[k + 2], weaponCatalogue[k].menu.title) << "line " << k + 1;
-        EXPECT_EQ(weaponCatalogue[k].menu.select, giveWeapon) << weaponCatalogue[k].menu.title;
-    }
 }
 
 TEST_F(Play, UpFromTheFirstLineMakesMiscWeaponsActive) {

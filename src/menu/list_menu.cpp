@@ -84,7 +84,7 @@ void runListMenu(const ListMenu& menu) {
 
         if (select) {
             playNavSound();
-            menu.select(menu, line);
+            menu.select(line);
             period = periodAfterSelectMs;
         } else if (leave) {
             playNavSound();
