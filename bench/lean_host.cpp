@@ -6,13 +6,9 @@
 
 #include "game/keys.h"
 #include "host/coroutine.h"
+#include "runtime/entry.h"
 #include "runtime/natives.h"
-#include "runtime/platform.h"
 #include "runtime/script_host.h"
-
-// what the plug-in's build gives a program that links it in
-extern "C" BOOL WINAPI DllMain(HMODULE module, DWORD reason, LPVOID reserved);
-extern "C" void retinueFreshLoad();
 
 namespace lean {
 

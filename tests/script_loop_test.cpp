@@ -1,5 +1,6 @@
 // The script loop: the End hot-key, its guard, and the pause after the menu.
 #include "play.h"
+#include "runtime/entry.h"
 
 using ::testing::ElementsAre;
 
@@ -111,8 +112,6 @@ TEST_F(Play, TheMainMenuReopensOnTheLineItWasLeftOn) {
     EXPECT_EQ(shown().at(3), ">APPEARANCE");
     EXPECT_EQ(scriptState.mainMenuIndex, 2);
 }
-
-extern "C" BOOL WINAPI DllMain(HMODULE module, DWORD reason, LPVOID reserved);
 
 TEST_F(Play, TheLibraryEntryRegistersOnlyOnProcessAttachAndAlwaysSaysYes) {
     EXPECT_EQ(host().registrations(), 1);      // process attach, when the host loaded it
