@@ -103,13 +103,13 @@ TEST_F(Play, NothingIsDrawnOrReadDuringThePause) {
 
 TEST_F(Play, TheMainMenuReopensOnTheLineItWasLeftOn) {
     openMainMenu(0);
-    EXPECT_EQ(shown().at(1), ">SPAWN");  // the very first opening
+    EXPECT_EQ(shown().at(1), "> SPAWN");  // the very first opening
     press(VK_NUMPAD2, 300);
     press(VK_NUMPAD2, 700);
     press(VK_BACK, 1100);
     host().at(4000).tap(VK_END);
     host().runUntil(4100);
-    EXPECT_EQ(shown().at(3), ">APPEARANCE");
+    EXPECT_EQ(shown().at(3), "> APPEARANCE");
     EXPECT_EQ(scriptState.mainMenuIndex, 2);
 }
 
