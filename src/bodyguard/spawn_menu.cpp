@@ -18,16 +18,8 @@ constexpr DWORD periodAfterPageMs = 200;
 constexpr DWORD periodAfterSpawnMs = 200;
 constexpr DWORD periodIdleMs = 0;
 
-// The title is wider than a list menu's; the cells stand in a row, 110 pixels apart, at the
-// plain scale even when active.
-constexpr LineStyle titleLine{.lineWidth = 350,
-                              .lineHeight = 15,
-                              .lineTop = 18,
-                              .lineLeft = 0,
-                              .textLeft = 5,
-                              .title = true,
-                              .rescaleText = true};
-
+// The cells stand in a row under the title, 110 pixels apart, at the plain scale even when
+// active.
 LineStyle cell(std::int32_t column, bool active) {
     return {.lineWidth = 100,
             .lineHeight = 5,
@@ -45,7 +37,7 @@ void drawSpawnMenu() {
 
     char title[32];
     formatCaption(title, "SPAWN BODYGUARD   %d / %d", scriptState.spawnPage + 1, spawnPages);
-    drawMenuLine(OwnedString(title, &arena), titleLine);
+    drawMenuLine(OwnedString(title, &arena), menuTitleLine(350));
 
     for (std::int32_t c = 0; c < spawnColumns; ++c) {
         const PedModel& model = pedModelCatalogue[scriptState.spawnPage * spawnColumns + c];

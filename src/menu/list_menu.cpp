@@ -19,16 +19,8 @@ OwnedString lineText(const ListMenu& menu, std::int32_t i, FrameArena* memory) {
     return menuLineText(OwnedString(item.caption, memory), item.state);
 }
 
-// Every list menu's lines stand in one column, the items 36 pixels apart; the active one is a
-// pixel wider and stands out by two above and below.
-constexpr LineStyle titleLine{.lineWidth = 250,
-                              .lineHeight = 15,
-                              .lineTop = 18,
-                              .lineLeft = 0,
-                              .textLeft = 5,
-                              .title = true,
-                              .rescaleText = true};
-
+// Every list menu's lines stand in one column under its title, the items 36 pixels apart; the
+// active one is a pixel wider and stands out by two above and below.
 LineStyle itemLine(std::int32_t i) {
     return {.lineWidth = 250,
             .lineHeight = 9,
@@ -55,7 +47,7 @@ void drawListMenu(const ListMenu& menu) {
     std::byte buffer[1024];
     FrameArena arena(buffer, sizeof buffer);
 
-    drawMenuLine(OwnedString(menu.title, &arena), titleLine);
+    drawMenuLine(OwnedString(menu.title, &arena), menuTitleLine(250));
     const std::int32_t active = *menu.line;
     for (std::int32_t i = 0; i < menu.count; ++i) {
         if (i == active) continue;

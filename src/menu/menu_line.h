@@ -26,6 +26,17 @@ struct LineStyle {
 // Draws `caption` on its rectangle.
 void drawMenuLine(OwnedString caption, const LineStyle& line);
 
+// The title line every menu starts with; the spawn grid's is wider than a list menu's.
+constexpr LineStyle menuTitleLine(float lineWidth) {
+    return {.lineWidth = lineWidth,
+            .lineHeight = 15,
+            .lineTop = 18,
+            .lineLeft = 0,
+            .textLeft = 5,
+            .title = true,
+            .rescaleText = true};
+}
+
 // The caption padded with spaces to 18 characters, then " [ON]" or " [OFF]" when `state` is set.
 OwnedString menuLineText(OwnedString caption, const bool* state);
 
