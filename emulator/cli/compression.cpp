@@ -1,0 +1,452 @@
+// The three compressions through their own libraries: zstd (libzstd), xz (liblzma) and gzip
+// (zlib). A build that lacks a library leaves its compression out: the Windows host, cross-built
+// with MinGW-w64, has zlib alone.
+#include "cli/compression.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#if RETINUE_ZSTD
+#include <zstd.h>
+#endif
+#if RETINUE_LZMA
+#include <lzma.h>
+#endif
+#if RETINUE_ZLIB
+#include <zlib.h>
+#endif
+
+namespace emu {
+
+namespace {
+
+// What an encoder gathers before it writes, and a decoder reads of its input at once.
+constexpr std::size_t pieceSize = 1 << 17;
+
+constexpr std::string_view magicNumbers[] = {
+    "",                  // none
+    "\x28\xB5\x2F\xFD",  // zstd
+    std::string_view("\xFD"
+                     "7zXZ\0",
+                     6),  // xz
+    "\x1F\x8B",           // gzip
+};
+static_assert(std::size(magicNumbers) == std::size(compressionNames));
+
+}  // namespace
+
+Compression compressionOfName(std::string_view path) {
+    for (std::size_t c = 1; c < std::size(compressionNames); ++c)
+        if (path.ends_with(compressionNames[c].suffix)) return static_cast<Compression>(c);
+    return Compression::none;
+}
+
+Compression compressionOfData(std::string_view start) {
+    for (std::size_t c = 1; c < std::size(magicNumbers); ++c)
+        if (start.starts_with(magicNumbers[c])) return static_cast<Compression>(c);
+    return Compression::none;
+}
+
+bool compressionBuilt(Compression c) {
+    switch (c) {
+        case Compression::none:
+            return true;
+        case Compression::zstd:
+            return RETINUE_ZSTD;
+        case Compression::xz:
+            return RETINUE_LZMA;
+        case Compression::gzip:
+            return RETINUE_ZLIB;
+    }
+    return false;
+}
+
+namespace {
+
+// "a, b or c": `field` of each compression this build has.
+std::string listBuilt(std::string_view CompressionName::*field) {
+    std::vector<std::string_view> built;
+    for (std::size_t c = 1; c < std::size(compressionNames); ++c)
+        if (compressionBuilt(static_cast<Compression>(c)))
+            built.push_back(compressionNames[c].*field);
+    std::string text;
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        if (i > 0) text += i + 1 == built.size() ? " or " : ", ";
+        text += built[i];
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string builtSuffixes() {
+    return listBuilt(&CompressionName::suffix);
+}
+
+std::string builtNames() {
+    return listBuilt(&CompressionName::name);
+}
+
+// ---- encoders
+
+Encoder::Encoder(ByteOutput& out)
+    : out_(out), buffer_(std::make_unique<std::uint8_t[]>(pieceSize)), capacity_(pieceSize) {}
+
+void Encoder::drain() {
+    if (used_ > 0) out_.write(reinterpret_cast<const char*>(buffer_.get()), used_);
+    used_ = 0;
+}
+
+bool Encoder::fail(std::string why) {
+    if (reason_.empty()) reason_ = std::move(why);
+    return false;
+}
+
+namespace {
+
+#if RETINUE_ZSTD
+// Level 1 and its own window, 512 KB: a frame of the menus repeats the frame before it, a few
+// tens of KB back, which the window holds many times over. Long-distance matching, made for
+// repeats further back, made the trace a fifth smaller and its compression five times slower.
+class ZstdEncoder final : public Encoder {
+  public:
+    explicit ZstdEncoder(ByteOutput& out) : Encoder(out), context_(ZSTD_createCCtx()) {
+        if (context_ == nullptr) {
+            fail("zstd: out of memory");
+            return;
+        }
+        ZSTD_CCtx_setParameter(context_, ZSTD_c_compressionLevel, 1);
+    }
+    ~ZstdEncoder() override { ZSTD_freeCCtx(context_); }
+    ZstdEncoder(const ZstdEncoder&) = delete;
+    ZstdEncoder& operator=(const ZstdEncoder&) = delete;
+
+    void write(const char* data, std::size_t size) override {
+        ZSTD_inBuffer in{data, size, 0};
+        while (!failed() && in.pos < in.size)
+            code(in, ZSTD_e_continue);
+    }
+
+    bool finish() override {
+        ZSTD_inBuffer in{nullptr, 0, 0};
+        while (!failed() && code(in, ZSTD_e_end) != 0) {
+        }
+        drain();
+        return !failed();
+    }
+
+  private:
+    // What is left to flush: 0 once the stream is ended.
+    std::size_t code(ZSTD_inBuffer& in, ZSTD_EndDirective directive) {
+        ZSTD_outBuffer out{buffer_.get(), capacity_, used_};
+        const std::size_t left = ZSTD_compressStream2(context_, &out, &in, directive);
+        used_ = out.pos;
+        if (ZSTD_isError(left)) return fail(std::string("zstd: ") + ZSTD_getErrorName(left));
+        if (used_ == capacity_) drain();
+        return left;
+    }
+
+    ZSTD_CCtx* context_;
+};
+#endif
+
+#if RETINUE_LZMA
+// Preset 0, the fastest, with its 256 KB dictionary; the check is CRC64, as xz's own.
+class XzEncoder final : public Encoder {
+  public:
+    explicit XzEncoder(ByteOutput& out) : Encoder(out) {
+        if (lzma_easy_encoder(&stream_, 0, LZMA_CHECK_CRC64) != LZMA_OK) fail("xz: out of memory");
+    }
+    ~XzEncoder() override { lzma_end(&stream_); }
+    XzEncoder(const XzEncoder&) = delete;
+    XzEncoder& operator=(const XzEncoder&) = delete;
+
+    void write(const char* data, std::size_t size) override {
+        stream_.next_in = reinterpret_cast<const std::uint8_t*>(data);
+        stream_.avail_in = size;
+        while (!failed() && stream_.avail_in > 0)
+            code(LZMA_RUN);
+    }
+
+    bool finish() override {
+        while (!failed() && code(LZMA_FINISH) != LZMA_STREAM_END) {
+        }
+        drain();
+        return !failed();
+    }
+
+  private:
+    lzma_ret code(lzma_action action) {
+        stream_.next_out = buffer_.get() + used_;
+        stream_.avail_out = capacity_ - used_;
+        const lzma_ret ret = lzma_code(&stream_, action);
+        used_ = capacity_ - stream_.avail_out;
+        if (ret != LZMA_OK && ret != LZMA_STREAM_END)
+            fail("xz: liblzma error " + std::to_string(ret));
+        if (used_ == capacity_) drain();
+        return ret;
+    }
+
+    lzma_stream stream_ = LZMA_STREAM_INIT;
+};
+#endif
+
+#if RETINUE_ZLIB
+// Level 1, the fastest; its 32 KB window still holds the frame before.
+class GzipEncoder final : public Encoder {
+  public:
+    explicit GzipEncoder(ByteOutput& out) : Encoder(out) {
+        // 15 + 16: the largest window, in a gzip wrapper
+        if (deflateInit2(&stream_, 1, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            fail("gzip: out of memory");
+        else
+            started_ = true;
+    }
+    ~GzipEncoder() override {
+        if (started_) deflateEnd(&stream_);
+    }
+    GzipEncoder(const GzipEncoder&) = delete;
+    GzipEncoder& operator=(const GzipEncoder&) = delete;
+
+    void write(const char* data, std::size_t size) override {
+        while (!failed() && size > 0) {
+            // zlib counts in 32 bits
+            const std::size_t n = std::min<std::size_t>(size, 1u << 30);
+            stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+            stream_.avail_in = static_cast<uInt>(n);
+            while (!failed() && stream_.avail_in > 0)
+                code(Z_NO_FLUSH);
+            data += n;
+            size -= n;
+        }
+    }
+
+    bool finish() override {
+        while (!failed() && code(Z_FINISH) != Z_STREAM_END) {
+        }
+        drain();
+        return !failed();
+    }
+
+  private:
+    int code(int flush) {
+        stream_.next_out = buffer_.get() + used_;
+        stream_.avail_out = static_cast<uInt>(capacity_ - used_);
+        const int ret = deflate(&stream_, flush);
+        used_ = capacity_ - stream_.avail_out;
+        if (ret != Z_OK && ret != Z_STREAM_END && ret != Z_BUF_ERROR)
+            fail("gzip: zlib error " + std::to_string(ret));
+        if (used_ == capacity_) drain();
+        return ret;
+    }
+
+    z_stream stream_{};
+    bool started_ = false;
+};
+#endif
+
+}  // namespace
+
+std::unique_ptr<Encoder> makeEncoder(Compression c, ByteOutput& out) {
+    switch (c) {
+#if RETINUE_ZSTD
+        case Compression::zstd:
+            return std::make_unique<ZstdEncoder>(out);
+#endif
+#if RETINUE_LZMA
+        case Compression::xz:
+            return std::make_unique<XzEncoder>(out);
+#endif
+#if RETINUE_ZLIB
+        case Compression::gzip:
+            return std::make_unique<GzipEncoder>(out);
+#endif
+        default:
+            return nullptr;
+    }
+}
+
+// ---- decoders
+
+Decoder::Decoder(ByteSource& in) : in_(in), input_(std::make_unique<char[]>(pieceSize)) {}
+
+std::size_t Decoder::more(const char*& next) {
+    if (ended_) return 0;
+    const std::size_t read = in_.read(input_.get(), pieceSize);
+    next = input_.get();
+    ended_ = read == 0;
+    return read;
+}
+
+void Decoder::cutShort(std::string_view name) {
+    throw std::runtime_error("the " + std::string(name) +
+                             " data is cut short: the file is not whole");
+}
+
+void Decoder::damaged(std::string_view name, const std::string& why) {
+    throw std::runtime_error("the " + std::string(name) + " data is damaged: " + why);
+}
+
+namespace {
+
+#if RETINUE_ZSTD
+// Frames one after another, as zstd -d reads them, with a window of up to 128 MB, as it allows.
+class ZstdDecoder final : public Decoder {
+  public:
+    explicit ZstdDecoder(ByteSource& in) : Decoder(in), context_(ZSTD_createDCtx()) {
+        if (context_ == nullptr) throw std::runtime_error("zstd: out of memory");
+    }
+    ~ZstdDecoder() override { ZSTD_freeDCtx(context_); }
+    ZstdDecoder(const ZstdDecoder&) = delete;
+    ZstdDecoder& operator=(const ZstdDecoder&) = delete;
+
+    std::size_t read(char* data, std::size_t size) override {
+        ZSTD_outBuffer out{data, size, 0};
+        while (out.pos == 0 && size > 0) {
+            // a call that filled its output may have more to give before it needs input
+            if (in_.pos == in_.size && !outputFull_) {
+                const char* next = nullptr;
+                const std::size_t read = more(next);
+                if (read == 0) {
+                    if (frameOpen_) cutShort("zstd");
+                    break;
+                }
+                in_ = {next, read, 0};
+            }
+            const std::size_t left = ZSTD_decompressStream(context_, &out, &in_);
+            if (ZSTD_isError(left)) damaged("zstd", ZSTD_getErrorName(left));
+            frameOpen_ = left != 0;
+            outputFull_ = out.pos == out.size;
+        }
+        return out.pos;
+    }
+
+  private:
+    ZSTD_DCtx* context_;
+    ZSTD_inBuffer in_{nullptr, 0, 0};
+    bool frameOpen_ = false;  // a frame is begun and not ended
+    bool outputFull_ = false;
+};
+#endif
+
+#if RETINUE_LZMA
+// Streams one after another, as xz -d reads them.
+class XzDecoder final : public Decoder {
+  public:
+    explicit XzDecoder(ByteSource& in) : Decoder(in) {
+        if (lzma_stream_decoder(&stream_, UINT64_MAX, LZMA_CONCATENATED) != LZMA_OK)
+            throw std::runtime_error("xz: out of memory");
+    }
+    ~XzDecoder() override { lzma_end(&stream_); }
+    XzDecoder(const XzDecoder&) = delete;
+    XzDecoder& operator=(const XzDecoder&) = delete;
+
+    std::size_t read(char* data, std::size_t size) override {
+        stream_.next_out = reinterpret_cast<std::uint8_t*>(data);
+        stream_.avail_out = size;
+        while (!finished_ && stream_.avail_out == size && size > 0) {
+            if (stream_.avail_in == 0 && !inputEnded_) {
+                const char* next = nullptr;
+                stream_.avail_in = more(next);
+                stream_.next_in = reinterpret_cast<const std::uint8_t*>(next);
+                inputEnded_ = stream_.avail_in == 0;
+            }
+            // only told that the input has ended does the decoder say whether the data did
+            const lzma_ret ret = lzma_code(&stream_, inputEnded_ ? LZMA_FINISH : LZMA_RUN);
+            if (ret == LZMA_STREAM_END) {
+                finished_ = true;
+            } else if (ret == LZMA_BUF_ERROR ||
+                       (ret == LZMA_OK && inputEnded_ && stream_.avail_out == size)) {
+                cutShort("xz");
+            } else if (ret != LZMA_OK) {
+                damaged("xz", "liblzma error " + std::to_string(ret));
+            }
+        }
+        return size - stream_.avail_out;
+    }
+
+  private:
+    lzma_stream stream_ = LZMA_STREAM_INIT;
+    bool inputEnded_ = false;
+    bool finished_ = false;
+};
+#endif
+
+#if RETINUE_ZLIB
+// Members one after another, as gzip -d reads them.
+class GzipDecoder final : public Decoder {
+  public:
+    explicit GzipDecoder(ByteSource& in) : Decoder(in) {
+        if (inflateInit2(&stream_, 15 + 16) != Z_OK)
+            throw std::runtime_error("gzip: out of memory");
+    }
+    ~GzipDecoder() override { inflateEnd(&stream_); }
+    GzipDecoder(const GzipDecoder&) = delete;
+    GzipDecoder& operator=(const GzipDecoder&) = delete;
+
+    std::size_t read(char* data, std::size_t size) override {
+        std::size_t done = 0;
+        while (done == 0 && size > 0) {
+            // a call that filled its output may have more to give before it needs input
+            if (stream_.avail_in == 0 && !outputFull_) {
+                const char* next = nullptr;
+                const std::size_t read = more(next);
+                if (read == 0) {
+                    if (memberOpen_) cutShort("gzip");
+                    break;
+                }
+                stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(next));
+                stream_.avail_in = static_cast<uInt>(read);
+            }
+            if (!memberOpen_) {
+                // another member follows the one ended
+                if (inflateReset(&stream_) != Z_OK) damaged("gzip", "zlib cannot start again");
+                memberOpen_ = true;
+            }
+            const std::size_t n = std::min<std::size_t>(size, 1u << 30);  // zlib counts in 32 bits
+            stream_.next_out = reinterpret_cast<Bytef*>(data);
+            stream_.avail_out = static_cast<uInt>(n);
+            const int ret = inflate(&stream_, Z_NO_FLUSH);
+            done = n - stream_.avail_out;
+            outputFull_ = stream_.avail_out == 0;
+            if (ret == Z_STREAM_END) {
+                memberOpen_ = false;
+            } else if (ret != Z_OK && ret != Z_BUF_ERROR) {
+                damaged("gzip",
+                        stream_.msg != nullptr ? stream_.msg : "zlib error " + std::to_string(ret));
+            }
+        }
+        return done;
+    }
+
+  private:
+    z_stream stream_{};
+    bool memberOpen_ = true;
+    bool outputFull_ = false;
+};
+#endif
+
+}  // namespace
+
+std::unique_ptr<Decoder> makeDecoder(Compression c, ByteSource& in) {
+    switch (c) {
+#if RETINUE_ZSTD
+        case Compression::zstd:
+            return std::make_unique<ZstdDecoder>(in);
+#endif
+#if RETINUE_LZMA
+        case Compression::xz:
+            return std::make_unique<XzDecoder>(in);
+#endif
+#if RETINUE_ZLIB
+        case Compression::gzip:
+            return std::make_unique<GzipDecoder>(in);
+#endif
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace emu
