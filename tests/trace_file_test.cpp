@@ -160,20 +160,8 @@ class TraceFiles : public ::testing::Test {
 
     void SetUp() override {
         // the main menu, a move and a selection: several of the writer's buffers of trace
-        scenario =
-            write("s.keys", "at 0 tap END\nat 300 tap NUMPAD2\nat 700 tap NUMPAD5\nend 2500\n");
-    }
-
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-    std::string write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name, std::ios::binary) << text;
-        return path(name);
-    }
-    std::set<std::string> entries() const {
-        std::set<std::string> names;
-        for (const fs::directory_entry& e : fs::directory_iterator(dir))
-            names.insert(e.path().filename().string());
-        return names;
+        scenario = folder.write("s.keys",
+                                "at 0 tap END\nat 300 tap NUMPAD2\nat 700 tap NUMPAD5\nend 2500\n");
     }
 
     // retinue-host run SCENARIO ARGS...: its exit status; what it said is in err.
@@ -184,9 +172,9 @@ class TraceFiles : public ::testing::Test {
     }
     // The trace of the scenario with `args`, as a plain file.
     std::string plainTrace(std::vector<std::string> args = {}) {
-        args.insert(args.end(), {"--trace", path("plain.jsonl")});
+        args.insert(args.end(), {"--trace", folder.file("plain.jsonl")});
         EXPECT_EQ(run(args), 0) << err.str();
-        return program::read(path("plain.jsonl"));
+        return program::read(folder.file("plain.jsonl"));
     }
     // retinue-host diff ARGS...
     int diff(const std::vector<std::string>& args) {
@@ -221,43 +209,43 @@ class Formats : public TraceFiles, public ::testing::WithParamInterface<Format> 
 
 TEST_P(Formats, RoundTripThroughTheSystemsOwnToolToThePlainTrace) {
     const std::string plain = plainTrace();
-    const std::string packed = path(std::string("t.jsonl") + GetParam().suffix);
+    const std::string packed = folder.file(std::string("t.jsonl") + GetParam().suffix);
     ASSERT_EQ(run({"--trace", packed}), 0) << err.str();
     EXPECT_LT(fs::file_size(packed) * 10, plain.size()) << "hardly compressed";
     ASSERT_EQ(shell(std::string(GetParam().unpack) + " '" + packed + "' > '" +
-                    path("unpacked.jsonl") + "'"),
+                    folder.file("unpacked.jsonl") + "'"),
               0);
-    EXPECT_TRUE(program::read(path("unpacked.jsonl")) == plain)
+    EXPECT_TRUE(program::read(folder.file("unpacked.jsonl")) == plain)
         << "the unpacked trace is not the plain one";
 }
 
 // The same trace, plain and packed, is the same to diff, whichever side is which.
 TEST_P(Formats, DiffFindsThePackedTraceTheSameAsThePlainOne) {
     const std::string plain = plainTrace();
-    const std::string packed = path(std::string("t.jsonl") + GetParam().suffix);
+    const std::string packed = folder.file(std::string("t.jsonl") + GetParam().suffix);
     ASSERT_EQ(run({"--trace", packed}), 0) << err.str();
     const std::string events = std::to_string(std::count(plain.begin(), plain.end(), '\n'));
-    EXPECT_EQ(diff({path("plain.jsonl"), packed}), 0) << err.str();
+    EXPECT_EQ(diff({folder.file("plain.jsonl"), packed}), 0) << err.str();
     EXPECT_EQ(out.str(),
-              path("plain.jsonl") + " and " + packed + ": the same " + events + " events\n");
-    EXPECT_EQ(diff({packed, path("plain.jsonl")}), 0) << err.str();
+              folder.file("plain.jsonl") + " and " + packed + ": the same " + events + " events\n");
+    EXPECT_EQ(diff({packed, folder.file("plain.jsonl")}), 0) << err.str();
     // the name tells nothing when reading: the bytes do
-    fs::copy_file(packed, path("renamed.jsonl"));
-    EXPECT_EQ(diff({path("renamed.jsonl"), path("plain.jsonl")}), 0) << err.str();
+    fs::copy_file(packed, folder.file("renamed.jsonl"));
+    EXPECT_EQ(diff({folder.file("renamed.jsonl"), folder.file("plain.jsonl")}), 0) << err.str();
 }
 
 // Cut short anywhere, a compressed trace can't be read: exit 2, one line naming it.
 TEST_P(Formats, ATruncatedFileIsExit2WithOneLine) {
     const std::string plain = plainTrace();
-    const std::string packed = path(std::string("t.jsonl") + GetParam().suffix);
+    const std::string packed = folder.file(std::string("t.jsonl") + GetParam().suffix);
     ASSERT_EQ(run({"--trace", packed}), 0) << err.str();
     const std::string whole = program::read(packed);
     for (const std::size_t keep : {whole.size() - 1, whole.size() / 2, std::size_t{10}}) {
         SCOPED_TRACE("kept " + std::to_string(keep) + " bytes of " + std::to_string(whole.size()));
         const std::string cut =
-            write(std::string("cut") + GetParam().suffix, whole.substr(0, keep));
-        for (const auto& args : {std::vector<std::string>{cut, path("plain.jsonl")},
-                                 std::vector<std::string>{path("plain.jsonl"), cut}}) {
+            folder.write(std::string("cut") + GetParam().suffix, whole.substr(0, keep));
+        for (const auto& args : {std::vector<std::string>{cut, folder.file("plain.jsonl")},
+                                 std::vector<std::string>{folder.file("plain.jsonl"), cut}}) {
             EXPECT_EQ(diff(args), 2);
             EXPECT_THAT(err.str(), ::testing::StartsWith("retinue-host: " + cut + ": the "));
             EXPECT_THAT(err.str(), HasSubstr(" data is cut short: the file is not whole\n"));
@@ -270,10 +258,10 @@ TEST_P(Formats, ATruncatedFileIsExit2WithOneLine) {
 // A compressed output stopped by a signal leaves nothing: no staging file, and the earlier file
 // as it was.
 TEST_P(Formats, ARunStoppedBySigtermLeavesNothing) {
-    scenario = write("forever.keys", "at 0 tap END\nend 100000000000\n");
-    const std::string packed = path(std::string("t.jsonl") + GetParam().suffix);
-    write(std::string("t.jsonl") + GetParam().suffix, "an earlier run's trace\n");
-    const std::string in = write("stdin", "");
+    scenario = folder.write("forever.keys", "at 0 tap END\nend 100000000000\n");
+    const std::string packed = folder.file(std::string("t.jsonl") + GetParam().suffix);
+    folder.write(std::string("t.jsonl") + GetParam().suffix, "an earlier run's trace\n");
+    const std::string in = folder.write("stdin", "");
     const fs::path scratch = dir.string() + "-stdio";
     fs::create_directories(scratch);
     const pid_t pid = program::start({"run", scenario, "--trace", packed}, in,
@@ -282,21 +270,22 @@ TEST_P(Formats, ARunStoppedBySigtermLeavesNothing) {
     bool writing = false;
     for (int i = 0; i < 4000 && !writing; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        for (const std::string& name : entries())
+        for (const std::string& name : folder.entries())
             if (name.ends_with(".partial") && fs::file_size(dir / name) > 0) writing = true;
     }
     EXPECT_TRUE(writing) << "no compressed trace was being written";
     ::kill(pid, SIGTERM);
     EXPECT_EQ(program::waitAtMost(pid, 30), 128 + SIGTERM);
     EXPECT_EQ(program::read(packed), "an earlier run's trace\n");
-    EXPECT_EQ(entries(), (std::set<std::string>{"s.keys", "forever.keys", "stdin",
-                                                std::string("t.jsonl") + GetParam().suffix}));
+    EXPECT_EQ(folder.entries(),
+              (std::set<std::string>{"s.keys", "forever.keys", "stdin",
+                                     std::string("t.jsonl") + GetParam().suffix}));
     fs::remove_all(scratch);
 }
 
 // A compressed output that fails ends the run with exit 1 and the system's reason.
 TEST_P(Formats, AFullDeviceIsExit1WithTheReason) {
-    const std::string packed = path(std::string("full") + GetParam().suffix);
+    const std::string packed = folder.file(std::string("full") + GetParam().suffix);
     fs::create_symlink("/dev/full", packed);
     EXPECT_EQ(run({"--trace", packed}), 1);
     EXPECT_EQ(err.str(),
@@ -316,15 +305,16 @@ TEST_F(TraceFiles, DiffReportsTheFirstDifferenceAtItsLineAndFrame) {
         static_cast<std::size_t>(std::count(plain.begin(), plain.begin() + at, '\n')) + 1;
     std::string changed = plain;
     changed.insert(changed.find("\"args\":", at) + 8, "7,");
-    write("changed.jsonl", changed);
-    ASSERT_EQ(shell("gzip -1 '" + path("changed.jsonl") + "'"), 0);
+    folder.write("changed.jsonl", changed);
+    ASSERT_EQ(shell("gzip -1 '" + folder.file("changed.jsonl") + "'"), 0);
 
-    EXPECT_EQ(diff({path("plain.jsonl"), path("changed.jsonl.gz"), "--context", "1"}), 1);
+    EXPECT_EQ(diff({folder.file("plain.jsonl"), folder.file("changed.jsonl.gz"), "--context", "1"}),
+              1);
     expectInOrder(out.str(),
                   {"the traces part at line " + std::to_string(line) + ", in frame 100; the " +
                        std::to_string(line - 1) + " events before it are the same\n",
-                   "before it, in both:\n", path("plain.jsonl") + " has:\n",
-                   path("changed.jsonl.gz") + " has:\n", "[7,"});
+                   "before it, in both:\n", folder.file("plain.jsonl") + " has:\n",
+                   folder.file("changed.jsonl.gz") + " has:\n", "[7,"});
     const std::string report = out.str();
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 9) << report;
     EXPECT_EQ(err.str(), "");
@@ -341,10 +331,10 @@ class Unreadables : public TraceFiles, public ::testing::WithParamInterface<Unre
 
 TEST_P(Unreadables, AreExit2WithOneLineNamingThem) {
     const std::string plain = plainTrace();
-    const std::string file = path(GetParam().file);
-    if (GetParam().content != nullptr) write(GetParam().file, GetParam().content);
-    for (const auto& args : {std::vector<std::string>{file, path("plain.jsonl")},
-                             std::vector<std::string>{path("plain.jsonl"), file}}) {
+    const std::string file = folder.file(GetParam().file);
+    if (GetParam().content != nullptr) folder.write(GetParam().file, GetParam().content);
+    for (const auto& args : {std::vector<std::string>{file, folder.file("plain.jsonl")},
+                             std::vector<std::string>{folder.file("plain.jsonl"), file}}) {
         EXPECT_EQ(diff(args), 2);
         EXPECT_EQ(err.str(), "retinue-host: " + file + ": " + GetParam().message + "\n");
         EXPECT_EQ(out.str(), "");
@@ -367,10 +357,11 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST_F(TraceFiles, DiffOfEmptyTracesIsTheSame) {
-    write("a.jsonl", "");
-    write("b.jsonl", "");
-    EXPECT_EQ(diff({path("a.jsonl"), path("b.jsonl")}), 0);
-    EXPECT_EQ(out.str(), path("a.jsonl") + " and " + path("b.jsonl") + ": the same 0 events\n");
+    folder.write("a.jsonl", "");
+    folder.write("b.jsonl", "");
+    EXPECT_EQ(diff({folder.file("a.jsonl"), folder.file("b.jsonl")}), 0);
+    EXPECT_EQ(out.str(),
+              folder.file("a.jsonl") + " and " + folder.file("b.jsonl") + ": the same 0 events\n");
 }
 
 // ---- cut to a span
@@ -406,11 +397,13 @@ TEST_P(Spans, AreTheLinesOfTheWholeTraceInTheirFrames) {
     ASSERT_EQ(frames.size(), GetParam().lastFrame - GetParam().firstFrame + 1);
 
     std::vector<std::string> args = GetParam().options;
-    args.insert(args.end(), {"--span", GetParam().span, "--trace", path("span.jsonl.zst")});
+    args.insert(args.end(), {"--span", GetParam().span, "--trace", folder.file("span.jsonl.zst")});
     ASSERT_EQ(run(args), 0) << err.str();
-    ASSERT_EQ(shell("zstd -dqc '" + path("span.jsonl.zst") + "' > '" + path("span.jsonl") + "'"),
+    ASSERT_EQ(shell("zstd -dqc '" + folder.file("span.jsonl.zst") + "' > '" +
+                    folder.file("span.jsonl") + "'"),
               0);
-    EXPECT_TRUE(program::read(path("span.jsonl")) == expected) << "not the lines of its frames";
+    EXPECT_TRUE(program::read(folder.file("span.jsonl")) == expected)
+        << "not the lines of its frames";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Spans,
@@ -435,16 +428,17 @@ TEST_F(TraceFiles, ASpanIsCheckedBeforeTheRun) {
     };
     for (const Case& c : std::vector<Case>{
              {{"--span", "100-200"}, "--span: it cuts the trace to a span; give --trace FILE too"},
-             {{"--trace", path("t.jsonl"), "--span", "200-100"},
+             {{"--trace", folder.file("t.jsonl"), "--span", "200-100"},
               "--span 200-100: FROM must be before TO"},
-             {{"--trace", path("t.jsonl"), "--span", "100"}, "--span: expected FROM-TO, got '100'"},
-             {{"--trace", path("t.jsonl"), "--span", "0-2501"},
+             {{"--trace", folder.file("t.jsonl"), "--span", "100"},
+              "--span: expected FROM-TO, got '100'"},
+             {{"--trace", folder.file("t.jsonl"), "--span", "0-2501"},
               "--span: 2501 ms is past the end of " + scenario + " at 2500 ms"},
          }) {
         EXPECT_EQ(run(c.args), 2) << c.args.back();
         EXPECT_EQ(err.str(), "retinue-host: " + c.message + "\n");
     }
-    EXPECT_EQ(entries(), (std::set<std::string>{"s.keys"}));
+    EXPECT_EQ(folder.entries(), (std::set<std::string>{"s.keys"}));
 }
 
 }  // namespace

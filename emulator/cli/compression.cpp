@@ -4,12 +4,16 @@
 #include "cli/compression.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
 
 #if RETINUE_ZSTD
 #include <zstd.h>
+#ifndef _WIN32
+#include <pthread.h>
+#endif
 #endif
 #if RETINUE_LZMA
 #include <lzma.h>
@@ -49,46 +53,6 @@ Compression compressionOfData(std::string_view start) {
     return Compression::none;
 }
 
-bool compressionBuilt(Compression c) {
-    switch (c) {
-        case Compression::none:
-            return true;
-        case Compression::zstd:
-            return RETINUE_ZSTD;
-        case Compression::xz:
-            return RETINUE_LZMA;
-        case Compression::gzip:
-            return RETINUE_ZLIB;
-    }
-    return false;
-}
-
-namespace {
-
-// "a, b or c": `field` of each compression this build has.
-std::string listBuilt(std::string_view CompressionName::*field) {
-    std::vector<std::string_view> built;
-    for (std::size_t c = 1; c < std::size(compressionNames); ++c)
-        if (compressionBuilt(static_cast<Compression>(c)))
-            built.push_back(compressionNames[c].*field);
-    std::string text;
-    for (std::size_t i = 0; i < built.size(); ++i) {
-        if (i > 0) text += i + 1 == built.size() ? " or " : ", ";
-        text += built[i];
-    }
-    return text;
-}
-
-}  // namespace
-
-std::string builtSuffixes() {
-    return listBuilt(&CompressionName::suffix);
-}
-
-std::string builtNames() {
-    return listBuilt(&CompressionName::name);
-}
-
 // ---- encoders
 
 Encoder::Encoder(ByteOutput& out)
@@ -107,9 +71,29 @@ bool Encoder::fail(std::string why) {
 namespace {
 
 #if RETINUE_ZSTD
-// Level 1 and its own window, 512 KB: a frame of the menus repeats the frame before it, a few
+#ifndef _WIN32
+// Every signal held back on this thread while it lives; a thread started meanwhile keeps them
+// held for good.
+class AllSignalsHeld {
+  public:
+    AllSignalsHeld() {
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, &previous_);
+    }
+    ~AllSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    AllSignalsHeld(const AllSignalsHeld&) = delete;
+    AllSignalsHeld& operator=(const AllSignalsHeld&) = delete;
+
+  private:
+    sigset_t previous_{};
+};
+#endif
+
+// Level 1, with its window of 512 KB: a frame of the menus repeats the frame before it, a few
 // tens of KB back, which the window holds many times over. Long-distance matching, made for
-// repeats further back, made the trace a fifth smaller and its compression five times slower.
+// repeats further back, made the trace a tenth smaller and its compression five times slower.
+// The compression runs on a thread of its own, beside the run that formats the trace.
 class ZstdEncoder final : public Encoder {
   public:
     explicit ZstdEncoder(ByteOutput& out) : Encoder(out), context_(ZSTD_createCCtx()) {
@@ -118,10 +102,18 @@ class ZstdEncoder final : public Encoder {
             return;
         }
         ZSTD_CCtx_setParameter(context_, ZSTD_c_compressionLevel, 1);
+        ZSTD_CCtx_setParameter(context_, ZSTD_c_nbWorkers, 1);
+#ifndef _WIN32
+        // The stream starts its thread now, with every signal held back: a signal that ends the
+        // run is handled on the run's thread, where the outputs hold it back while they change.
+        const AllSignalsHeld held;
+#endif
+        ZSTD_inBuffer none{nullptr, 0, 0};
+        code(none, ZSTD_e_continue);
     }
-    ~ZstdEncoder() override { ZSTD_freeCCtx(context_); }
-    ZstdEncoder(const ZstdEncoder&) = delete;
-    ZstdEncoder& operator=(const ZstdEncoder&) = delete;
+    ~ZstdEncoder() override {
+        ZSTD_freeCCtx(context_);
+    }
 
     void write(const char* data, std::size_t size) override {
         ZSTD_inBuffer in{data, size, 0};
@@ -160,8 +152,6 @@ class XzEncoder final : public Encoder {
         if (lzma_easy_encoder(&stream_, 0, LZMA_CHECK_CRC64) != LZMA_OK) fail("xz: out of memory");
     }
     ~XzEncoder() override { lzma_end(&stream_); }
-    XzEncoder(const XzEncoder&) = delete;
-    XzEncoder& operator=(const XzEncoder&) = delete;
 
     void write(const char* data, std::size_t size) override {
         stream_.next_in = reinterpret_cast<const std::uint8_t*>(data);
@@ -207,8 +197,6 @@ class GzipEncoder final : public Encoder {
     ~GzipEncoder() override {
         if (started_) deflateEnd(&stream_);
     }
-    GzipEncoder(const GzipEncoder&) = delete;
-    GzipEncoder& operator=(const GzipEncoder&) = delete;
 
     void write(const char* data, std::size_t size) override {
         while (!failed() && size > 0) {
@@ -249,25 +237,6 @@ class GzipEncoder final : public Encoder {
 
 }  // namespace
 
-std::unique_ptr<Encoder> makeEncoder(Compression c, ByteOutput& out) {
-    switch (c) {
-#if RETINUE_ZSTD
-        case Compression::zstd:
-            return std::make_unique<ZstdEncoder>(out);
-#endif
-#if RETINUE_LZMA
-        case Compression::xz:
-            return std::make_unique<XzEncoder>(out);
-#endif
-#if RETINUE_ZLIB
-        case Compression::gzip:
-            return std::make_unique<GzipEncoder>(out);
-#endif
-        default:
-            return nullptr;
-    }
-}
-
 // ---- decoders
 
 Decoder::Decoder(ByteSource& in) : in_(in), input_(std::make_unique<char[]>(pieceSize)) {}
@@ -299,8 +268,6 @@ class ZstdDecoder final : public Decoder {
         if (context_ == nullptr) throw std::runtime_error("zstd: out of memory");
     }
     ~ZstdDecoder() override { ZSTD_freeDCtx(context_); }
-    ZstdDecoder(const ZstdDecoder&) = delete;
-    ZstdDecoder& operator=(const ZstdDecoder&) = delete;
 
     std::size_t read(char* data, std::size_t size) override {
         ZSTD_outBuffer out{data, size, 0};
@@ -340,8 +307,6 @@ class XzDecoder final : public Decoder {
             throw std::runtime_error("xz: out of memory");
     }
     ~XzDecoder() override { lzma_end(&stream_); }
-    XzDecoder(const XzDecoder&) = delete;
-    XzDecoder& operator=(const XzDecoder&) = delete;
 
     std::size_t read(char* data, std::size_t size) override {
         stream_.next_out = reinterpret_cast<std::uint8_t*>(data);
@@ -383,8 +348,6 @@ class GzipDecoder final : public Decoder {
             throw std::runtime_error("gzip: out of memory");
     }
     ~GzipDecoder() override { inflateEnd(&stream_); }
-    GzipDecoder(const GzipDecoder&) = delete;
-    GzipDecoder& operator=(const GzipDecoder&) = delete;
 
     std::size_t read(char* data, std::size_t size) override {
         std::size_t done = 0;
@@ -430,23 +393,79 @@ class GzipDecoder final : public Decoder {
 
 }  // namespace
 
-std::unique_ptr<Decoder> makeDecoder(Compression c, ByteSource& in) {
-    switch (c) {
+// ---- the codecs, by Compression
+
+namespace {
+
+struct Codec {
+    std::unique_ptr<Encoder> (*encoder)(ByteOutput& out) = nullptr;
+    std::unique_ptr<Decoder> (*decoder)(ByteSource& in) = nullptr;
+};
+
+template <typename E, typename D>
+constexpr Codec codec{
+    [](ByteOutput& out) -> std::unique_ptr<Encoder> { return std::make_unique<E>(out); },
+    [](ByteSource& in) -> std::unique_ptr<Decoder> { return std::make_unique<D>(in); }};
+
+// A compression this build lacks has no codec.
+constexpr Codec codecs[] = {
+    {},  // none
 #if RETINUE_ZSTD
-        case Compression::zstd:
-            return std::make_unique<ZstdDecoder>(in);
+    codec<ZstdEncoder, ZstdDecoder>,
+#else
+    {},
 #endif
 #if RETINUE_LZMA
-        case Compression::xz:
-            return std::make_unique<XzDecoder>(in);
+    codec<XzEncoder, XzDecoder>,
+#else
+    {},
 #endif
 #if RETINUE_ZLIB
-        case Compression::gzip:
-            return std::make_unique<GzipDecoder>(in);
+    codec<GzipEncoder, GzipDecoder>,
+#else
+    {},
 #endif
-        default:
-            return nullptr;
+};
+static_assert(std::size(codecs) == std::size(compressionNames));
+
+const Codec& codecOf(Compression c) {
+    return codecs[static_cast<std::size_t>(c)];
+}
+
+// "a, b or c": `field` of each compression this build has.
+std::string listBuilt(std::string_view CompressionName::*field) {
+    std::vector<std::string_view> built;
+    for (std::size_t c = 1; c < std::size(compressionNames); ++c)
+        if (compressionBuilt(static_cast<Compression>(c)))
+            built.push_back(compressionNames[c].*field);
+    std::string text;
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        if (i > 0) text += i + 1 == built.size() ? " or " : ", ";
+        text += built[i];
     }
+    return text;
+}
+
+}  // namespace
+
+bool compressionBuilt(Compression c) {
+    return c == Compression::none || codecOf(c).encoder != nullptr;
+}
+
+std::string builtSuffixes() {
+    return listBuilt(&CompressionName::suffix);
+}
+
+std::string builtNames() {
+    return listBuilt(&CompressionName::name);
+}
+
+std::unique_ptr<Encoder> makeEncoder(Compression c, ByteOutput& out) {
+    return codecOf(c).encoder != nullptr ? codecOf(c).encoder(out) : nullptr;
+}
+
+std::unique_ptr<Decoder> makeDecoder(Compression c, ByteSource& in) {
+    return codecOf(c).decoder != nullptr ? codecOf(c).decoder(in) : nullptr;
 }
 
 }  // namespace emu

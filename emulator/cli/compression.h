@@ -40,6 +40,8 @@ std::string builtNames();
 class Encoder : public ByteOutput {
   public:
     virtual ~Encoder() = default;
+    Encoder(const Encoder&) = delete;
+    Encoder& operator=(const Encoder&) = delete;
     // Compresses and writes all that is left, and the end of the stream. False when the
     // compressor failed, now or before; reason() says why.
     virtual bool finish() = 0;
@@ -67,6 +69,8 @@ std::unique_ptr<Encoder> makeEncoder(Compression c, ByteOutput& out);
 class Decoder : public ByteSource {
   public:
     virtual ~Decoder() = default;
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
 
   protected:
     explicit Decoder(ByteSource& in);

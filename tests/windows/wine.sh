@@ -115,23 +115,31 @@ stdout() {
     echo "$(basename "$scenario"): the trace on standard output is the same under Wine"
 }
 
+# retinue-host.exe run SCENARIO OPTION VALUE is refused before the run: exit status 2, one line
+# that matches PATTERN, and MADE, the output it names, not made.
+refused() {
+    local scenario=$1 option=$2 value=$3 pattern=$4 made=$5 status=0
+    local dir
+    dir=$(dirname "$made")
+    "$RETINUE_WINE" "$RETINUE_WINDOWS_DIR/retinue-host.exe" run "$(winpath "$scenario")" \
+        --plugin "$(winpath "$RETINUE_WINDOWS_DIR/retinue.asi")" \
+        "$option" "$value" >"$dir/out" 2>"$dir/err" || status=$?
+    cat "$dir/err"
+    [ $status -eq 2 ] || fail "$option: expected exit status 2 (a usage this host can't meet), got $status"
+    grep -q -- "$pattern" "$dir/err" || fail "$option: expected to be told: $pattern"
+    [ "$(wc -l <"$dir/err")" -eq 1 ] || fail "expected one line on stderr"
+    [ ! -e "$made" ] || fail "$option: $made was made"
+}
+
 no_pictures() {
-    local scenario=$1 option=$2 dir status=0 picture value
+    local scenario=$1 option=$2 dir picture value
     dir=$(workdir "no-pictures$option")
     case $option in
         --png) picture=$dir/menu.png value=$(winpath "$picture")@100 ;;
         --anim) picture=$dir/menu.gif value=$(winpath "$picture")@0-100 ;;
         *) fail "no-pictures takes --png or --anim, not $option" ;;
     esac
-    "$RETINUE_WINE" "$RETINUE_WINDOWS_DIR/retinue-host.exe" run "$(winpath "$scenario")" \
-        --plugin "$(winpath "$RETINUE_WINDOWS_DIR/retinue.asi")" \
-        "$option" "$value" >"$dir/out" 2>"$dir/err" || status=$?
-    cat "$dir/err"
-    [ $status -eq 2 ] || fail "expected exit status 2 (a usage this host can't meet), got $status"
-    grep -q -- "$option: this host draws no pictures" "$dir/err" ||
-        fail "expected to be told that this host draws no pictures"
-    [ "$(wc -l <"$dir/err")" -eq 1 ] || fail "expected one line on stderr"
-    [ ! -e "$picture" ] || fail "a picture file was made"
+    refused "$scenario" "$option" "$value" "$option: this host draws no pictures" "$picture"
 }
 
 # The Windows host has zlib alone: it writes .gz traces, and refuses .zst and .xz with one line.
@@ -148,16 +156,9 @@ compressed() {
     "$linux_host" diff "$dir/linux.jsonl" "$dir/windows.jsonl.gz" >&2 ||
         fail "the .gz trace under Wine is not the Linux build's trace; both are in $dir"
     for suffix in zst xz; do
-        status=0
-        "$RETINUE_WINE" "$RETINUE_WINDOWS_DIR/retinue-host.exe" run "$(winpath "$scenario")" \
-            --plugin "$(winpath "$RETINUE_WINDOWS_DIR/retinue.asi")" \
-            --trace "$(winpath "$dir/t.jsonl.$suffix")" >"$dir/out" 2>"$dir/err" || status=$?
-        cat "$dir/err"
-        [ $status -eq 2 ] || fail "--trace FILE.$suffix: expected exit status 2, got $status"
-        grep -q -- "--trace .*: this host writes no .* traces; the Linux host does, and this one .gz" "$dir/err" ||
-            fail "--trace FILE.$suffix: expected to be told this host writes no such trace"
-        [ "$(wc -l <"$dir/err")" -eq 1 ] || fail "expected one line on stderr"
-        [ ! -e "$dir/t.jsonl.$suffix" ] || fail "a .$suffix trace was made"
+        refused "$scenario" --trace "$(winpath "$dir/t.jsonl.$suffix")" \
+            "--trace .*: this host writes no .* traces; the Linux host does, and this one .gz" \
+            "$dir/t.jsonl.$suffix"
     done
     echo "$(basename "$scenario"): the .gz trace under Wine is Linux's; .zst and .xz are refused"
 }
