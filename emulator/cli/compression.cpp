@@ -4,16 +4,12 @@
 #include "cli/compression.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
 
 #if RETINUE_ZSTD
 #include <zstd.h>
-#ifndef _WIN32
-#include <pthread.h>
-#endif
 #endif
 #if RETINUE_LZMA
 #include <lzma.h>
@@ -71,29 +67,11 @@ bool Encoder::fail(std::string why) {
 namespace {
 
 #if RETINUE_ZSTD
-#ifndef _WIN32
-// Every signal held back on this thread while it lives; a thread started meanwhile keeps them
-// held for good.
-class AllSignalsHeld {
-  public:
-    AllSignalsHeld() {
-        sigset_t all;
-        sigfillset(&all);
-        pthread_sigmask(SIG_BLOCK, &all, &previous_);
-    }
-    ~AllSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-    AllSignalsHeld(const AllSignalsHeld&) = delete;
-    AllSignalsHeld& operator=(const AllSignalsHeld&) = delete;
-
-  private:
-    sigset_t previous_{};
-};
-#endif
-
 // Level 1, with its window of 512 KB: a frame of the menus repeats the frame before it, a few
 // tens of KB back, which the window holds many times over. Long-distance matching, made for
-// repeats further back, made the trace a tenth smaller and its compression five times slower.
-// The compression runs on a thread of its own, beside the run that formats the trace.
+// repeats further back, made the trace an eighth smaller and its compression six times slower;
+// a worker thread to compress beside the run made it slower on a busy machine, and the file a
+// sixth larger.
 class ZstdEncoder final : public Encoder {
   public:
     explicit ZstdEncoder(ByteOutput& out) : Encoder(out), context_(ZSTD_createCCtx()) {
@@ -102,18 +80,8 @@ class ZstdEncoder final : public Encoder {
             return;
         }
         ZSTD_CCtx_setParameter(context_, ZSTD_c_compressionLevel, 1);
-        ZSTD_CCtx_setParameter(context_, ZSTD_c_nbWorkers, 1);
-#ifndef _WIN32
-        // The stream starts its thread now, with every signal held back: a signal that ends the
-        // run is handled on the run's thread, where the outputs hold it back while they change.
-        const AllSignalsHeld held;
-#endif
-        ZSTD_inBuffer none{nullptr, 0, 0};
-        code(none, ZSTD_e_continue);
     }
-    ~ZstdEncoder() override {
-        ZSTD_freeCCtx(context_);
-    }
+    ~ZstdEncoder() override { ZSTD_freeCCtx(context_); }
 
     void write(const char* data, std::size_t size) override {
         ZSTD_inBuffer in{data, size, 0};
