@@ -38,7 +38,7 @@ write() {
     elif [ $status -eq 1 ]; then
         echo "$golden: changed; $(head -n 1 "$work/report")"
     else
-        echo "$golden: not a whole trace; written anew"
+        echo "$golden: not a trace diff can read; written anew"
     fi
     xz -9 -T1 -c "$trace" >"$golden.new"
     mv "$golden.new" "$golden"

@@ -52,7 +52,28 @@ Compression compressionOfData(std::string_view start) {
 // ---- encoders
 
 Encoder::Encoder(ByteOutput& out)
-    : out_(out), buffer_(std::make_unique<std::uint8_t[]>(pieceSize)), capacity_(pieceSize) {}
+    : buffer_(std::make_unique<std::uint8_t[]>(pieceSize)), capacity_(pieceSize), out_(out) {}
+
+void Encoder::write(const char* data, std::size_t size) {
+    while (!failed() && size > 0)
+        step(data, size, false);
+}
+
+bool Encoder::finish() {
+    const char* none = nullptr;
+    std::size_t nothing = 0;
+    while (!failed() && !step(none, nothing, true)) {
+    }
+    drain();
+    return !failed();
+}
+
+void Encoder::took(const char*& data, std::size_t& size, std::size_t read, std::size_t written) {
+    data += read;
+    size -= read;
+    used_ += written;
+    if (used_ == capacity_) drain();
+}
 
 void Encoder::drain() {
     if (used_ > 0) out_.write(reinterpret_cast<const char*>(buffer_.get()), used_);
@@ -83,29 +104,15 @@ class ZstdEncoder final : public Encoder {
     }
     ~ZstdEncoder() override { ZSTD_freeCCtx(context_); }
 
-    void write(const char* data, std::size_t size) override {
-        ZSTD_inBuffer in{data, size, 0};
-        while (!failed() && in.pos < in.size)
-            code(in, ZSTD_e_continue);
-    }
-
-    bool finish() override {
-        ZSTD_inBuffer in{nullptr, 0, 0};
-        while (!failed() && code(in, ZSTD_e_end) != 0) {
-        }
-        drain();
-        return !failed();
-    }
-
   private:
-    // What is left to flush: 0 once the stream is ended.
-    std::size_t code(ZSTD_inBuffer& in, ZSTD_EndDirective directive) {
-        ZSTD_outBuffer out{buffer_.get(), capacity_, used_};
-        const std::size_t left = ZSTD_compressStream2(context_, &out, &in, directive);
-        used_ = out.pos;
+    bool step(const char*& data, std::size_t& size, bool end) override {
+        ZSTD_inBuffer in{data, size, 0};
+        ZSTD_outBuffer out{buffer_.get() + used_, capacity_ - used_, 0};
+        const std::size_t left =
+            ZSTD_compressStream2(context_, &out, &in, end ? ZSTD_e_end : ZSTD_e_continue);
+        took(data, size, in.pos, out.pos);
         if (ZSTD_isError(left)) return fail(std::string("zstd: ") + ZSTD_getErrorName(left));
-        if (used_ == capacity_) drain();
-        return left;
+        return left == 0;  // all flushed: at the end, the stream's end is written
     }
 
     ZSTD_CCtx* context_;
@@ -121,30 +128,17 @@ class XzEncoder final : public Encoder {
     }
     ~XzEncoder() override { lzma_end(&stream_); }
 
-    void write(const char* data, std::size_t size) override {
+  private:
+    bool step(const char*& data, std::size_t& size, bool end) override {
         stream_.next_in = reinterpret_cast<const std::uint8_t*>(data);
         stream_.avail_in = size;
-        while (!failed() && stream_.avail_in > 0)
-            code(LZMA_RUN);
-    }
-
-    bool finish() override {
-        while (!failed() && code(LZMA_FINISH) != LZMA_STREAM_END) {
-        }
-        drain();
-        return !failed();
-    }
-
-  private:
-    lzma_ret code(lzma_action action) {
         stream_.next_out = buffer_.get() + used_;
         stream_.avail_out = capacity_ - used_;
-        const lzma_ret ret = lzma_code(&stream_, action);
-        used_ = capacity_ - stream_.avail_out;
+        const lzma_ret ret = lzma_code(&stream_, end ? LZMA_FINISH : LZMA_RUN);
+        took(data, size, size - stream_.avail_in, capacity_ - used_ - stream_.avail_out);
         if (ret != LZMA_OK && ret != LZMA_STREAM_END)
-            fail("xz: liblzma error " + std::to_string(ret));
-        if (used_ == capacity_) drain();
-        return ret;
+            return fail("xz: liblzma error " + std::to_string(ret));
+        return ret == LZMA_STREAM_END;
     }
 
     lzma_stream stream_ = LZMA_STREAM_INIT;
@@ -166,36 +160,18 @@ class GzipEncoder final : public Encoder {
         if (started_) deflateEnd(&stream_);
     }
 
-    void write(const char* data, std::size_t size) override {
-        while (!failed() && size > 0) {
-            // zlib counts in 32 bits
-            const std::size_t n = std::min<std::size_t>(size, 1u << 30);
-            stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-            stream_.avail_in = static_cast<uInt>(n);
-            while (!failed() && stream_.avail_in > 0)
-                code(Z_NO_FLUSH);
-            data += n;
-            size -= n;
-        }
-    }
-
-    bool finish() override {
-        while (!failed() && code(Z_FINISH) != Z_STREAM_END) {
-        }
-        drain();
-        return !failed();
-    }
-
   private:
-    int code(int flush) {
+    bool step(const char*& data, std::size_t& size, bool end) override {
+        const std::size_t n = std::min<std::size_t>(size, 1u << 30);  // zlib counts in 32 bits
+        stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+        stream_.avail_in = static_cast<uInt>(n);
         stream_.next_out = buffer_.get() + used_;
         stream_.avail_out = static_cast<uInt>(capacity_ - used_);
-        const int ret = deflate(&stream_, flush);
-        used_ = capacity_ - stream_.avail_out;
+        const int ret = deflate(&stream_, end ? Z_FINISH : Z_NO_FLUSH);
+        took(data, size, n - stream_.avail_in, capacity_ - used_ - stream_.avail_out);
         if (ret != Z_OK && ret != Z_STREAM_END && ret != Z_BUF_ERROR)
-            fail("gzip: zlib error " + std::to_string(ret));
-        if (used_ == capacity_) drain();
-        return ret;
+            return fail("gzip: zlib error " + std::to_string(ret));
+        return ret == Z_STREAM_END;
     }
 
     z_stream stream_{};

@@ -42,22 +42,32 @@ class Encoder : public ByteOutput {
     virtual ~Encoder() = default;
     Encoder(const Encoder&) = delete;
     Encoder& operator=(const Encoder&) = delete;
+
+    void write(const char* data, std::size_t size) final;
     // Compresses and writes all that is left, and the end of the stream. False when the
     // compressor failed, now or before; reason() says why.
-    virtual bool finish() = 0;
+    bool finish();
     bool failed() const { return !reason_.empty(); }
     const std::string& reason() const { return reason_; }
 
   protected:
     explicit Encoder(ByteOutput& out);
-    // Hands the buffer's bytes to the output.
-    void drain();
+    // Compresses what it can of `data` into the buffer, from `used_` on, and calls took(); with
+    // `end`, ends the stream. True once the stream is ended; false, through fail(), on failure.
+    virtual bool step(const char*& data, std::size_t& size, bool end) = 0;
+    // `read` bytes of `data` were compressed into `written` more of the buffer, which goes to the
+    // output once full.
+    void took(const char*& data, std::size_t& size, std::size_t read, std::size_t written);
     bool fail(std::string why);
 
-    ByteOutput& out_;
     std::unique_ptr<std::uint8_t[]> buffer_;
     std::size_t capacity_;
     std::size_t used_ = 0;
+
+  private:
+    void drain();
+
+    ByteOutput& out_;
     std::string reason_;
 };
 
