@@ -113,11 +113,22 @@
   let M = null;
   let str = null;           // a NUL-terminated text of the module's as a string
   let session = null;       // {live, file, name, started, speed, driven}
-  // The trace taken so far, in pieces, each gzipped as it comes: with a menu open the plug-in
-  // writes a megabyte and more of it a second, a fiftieth of that once gzipped.
-  let traceChunks = [];     // promises of gzip members, in order
-  let traceBytes = 0;
   let panelVersion = -1;
+
+  // ---- the trace, taken in pieces and each gzipped as it comes: with a menu open the plug-in
+  // writes a megabyte and more of it a second, a fiftieth of that once gzipped. The page keeps
+  // the newest traceBudget bytes of it, gzipped; the oldest pieces go first, a piece being whole
+  // frames, so what is kept starts at a frame and runs on to the last.
+  let traceBudget = 32e6;
+  let trace = null;         // {pieces, size (gzipped), dropped, nextFrame, bytes (as written)}
+
+  function freshTrace() {
+    trace = { pieces: [], size: 0, dropped: false, nextFrame: 0, bytes: 0 };
+  }
+
+  function megabytes(bytes) {
+    return `${+(bytes / 1e6).toFixed(1)} MB`;
+  }
 
   // Takes what the trace has grown by since it was last taken, when it is at least `atLeast`.
   function takeTrace(atLeast) {
@@ -126,7 +137,7 @@
     const ptr = M._retinue_trace_data();
     const bytes = M.HEAPU8.slice(ptr, ptr + size);
     M._retinue_trace_taken();
-    traceBytes += size;
+    trace.bytes += size;
     return bytes;
   }
 
@@ -138,25 +149,50 @@
   }
 
   function keepTrace(atLeast) {
+    const kept = trace;
     const bytes = takeTrace(atLeast);
-    if (bytes) {
-      traceChunks.push(through(bytes, new CompressionStream('gzip')).arrayBuffer()
-        .then((b) => new Uint8Array(b)));
-    }
+    if (!bytes) return;
+    // taken between frames: the piece runs from the frame after the last piece to this one. It
+    // counts once gzipped; until then it is one of the few a frame or two takes to gzip.
+    const piece = { firstFrame: kept.nextFrame, size: 0 };
+    kept.nextFrame = M._retinue_frame_number();
+    kept.pieces.push(piece);
+    piece.gzip = through(bytes, new CompressionStream('gzip')).arrayBuffer().then((b) => {
+      piece.size = b.byteLength;
+      if (kept.pieces.includes(piece)) {
+        kept.size += piece.size;
+        while (kept.size > traceBudget && kept.pieces.length > 1) {
+          kept.size -= kept.pieces.shift().size;
+          kept.dropped = true;
+        }
+      }
+      return new Uint8Array(b);
+    });
   }
 
-  // The whole trace taken so far, as it was written.
-  async function traceBlob() {
+  // The frames the trace kept holds, the last being the last run; null before the first.
+  function traceFrames() {
+    const last = M._retinue_frame_number() - 1;
+    if (last < 0) return null;
+    return { first: trace.pieces.length ? trace.pieces[0].firstFrame : trace.nextFrame, last };
+  }
+
+  // The trace kept, as it was written, and its name: NAME.jsonl when it is whole, else
+  // NAME.frames-FIRST-LAST.jsonl, the frames it holds.
+  async function traceDownload() {
     keepTrace(0);
+    const { pieces, dropped } = trace;
+    const frames = traceFrames();
     const parts = [];
-    for (const zipped of await Promise.all(traceChunks))
+    for (const zipped of await Promise.all(pieces.map((p) => p.gzip)))
       parts.push(await through(zipped, new DecompressionStream('gzip')).blob());
-    return new Blob(parts, { type: 'application/x-ndjson' });
+    const name = dropped && frames ? `${session.name}.frames-${frames.first}-${frames.last}`
+      : session.name;
+    return { blob: new Blob(parts, { type: 'application/x-ndjson' }), name: `${name}.jsonl` };
   }
 
   function fresh() {
-    traceChunks = [];
-    traceBytes = 0;
+    freshTrace();
     panelVersion = -1;
     drawn = null;
     releaseAll();
@@ -170,10 +206,11 @@
     keypad.classList.remove('off');
   }
 
-  // Returns null, or why the text is not a scenario.
-  function startReplay(text, name, speed) {
-    const ok = withText(text, (textPtr, size) =>
-      withText(name, (namePtr) => M._retinue_replay(textPtr, size, namePtr)));
+  // Returns null, or why the scenario is not one. `scenario` is the file's bytes, read as
+  // `retinue-host run` reads them, or a text of the page's own.
+  function startReplay(scenario, name, speed) {
+    const ok = withBytes(scenario, (textPtr, size) =>
+      withBytes(name, (namePtr) => M._retinue_replay(textPtr, size, namePtr)));
     if (!ok) return str(M._retinue_error());
     fresh();
     const file = name.replace(/^.*[\\/]/, '');  // as the status shows it
@@ -183,9 +220,10 @@
     return null;
   }
 
-  // Passes a text to the module as a NUL-terminated copy, for the length of `use`.
-  function withText(text, use) {
-    const bytes = new TextEncoder().encode(text);
+  // Passes bytes, or a text as UTF-8, to the module as a NUL-terminated copy, for the length of
+  // `use`.
+  function withBytes(data, use) {
+    const bytes = typeof data === 'string' ? new TextEncoder().encode(data) : data;
     const ptr = M._malloc(bytes.length + 1);
     M.HEAPU8.set(bytes, ptr);
     M.HEAPU8[ptr + bytes.length] = 0;
@@ -198,7 +236,7 @@
 
   const codes = new Map();  // key name -> virtual-key code, as the module's key table has it
   function vkOf(name) {
-    if (!codes.has(name)) codes.set(name, withText(name, (ptr) => M._retinue_key_named(ptr)));
+    if (!codes.has(name)) codes.set(name, withBytes(name, (ptr) => M._retinue_key_named(ptr)));
     return codes.get(name);
   }
 
@@ -292,7 +330,11 @@
     status.textContent = `${what} ${seconds(elapsed)} of virtual time, frame ` +
       `${M._retinue_frame_number()}, tick count ${M._retinue_tick()}` +
       (M._retinue_fault_count() ? `, ${M._retinue_fault_count()} faults` : '');
-    traceSize.textContent = `(${(traceBytes / 1e6).toFixed(1)} MB of trace so far)`;
+    const made = `${megabytes(trace.bytes)} of trace so far`;
+    const frames = trace.dropped && traceFrames();
+    traceSize.textContent = frames ?
+      `(${made}; the page keeps the newest ${megabytes(traceBudget)} of it gzipped: ` +
+      `frames ${frames.first} to ${frames.last})` : `(${made})`;
   }
 
   function show() {
@@ -364,7 +406,9 @@
   document.getElementById('keys-file').addEventListener('change', async (e) => {
     const file = e.target.files[0];
     e.target.value = '';
-    if (file && M) replayOrSay(await file.text(), file.name);
+    // its bytes as they are, as retinue-host run reads them: Blob.text() would decode them,
+    // taking a UTF-16 file or stripping a second byte-order mark that run refuses
+    if (file && M) replayOrSay(new Uint8Array(await file.arrayBuffer()), file.name);
   });
   speed.addEventListener('change', () => {
     if (!session || session.live) return;
@@ -386,8 +430,8 @@
   }
   document.getElementById('download-trace').addEventListener('click', async () => {
     if (!M) return;
-    const name = `${session.name}.jsonl`;
-    download(await traceBlob(), name);
+    const { blob, name } = await traceDownload();
+    download(blob, name);
   });
   document.getElementById('download-world').addEventListener('click', () => {
     if (!M) return;
@@ -410,8 +454,9 @@
     }),
     // The rest is for the tests, the benchmark and the screenshot.
     // Starts a replay that the caller runs itself: the page's own loop leaves it alone.
-    replayDriven(text, name) {
-      const error = startReplay(text, name, 1);
+    // `scenario` is the file's bytes (a Uint8Array) or a text.
+    replayDriven(scenario, name) {
+      const error = startReplay(scenario, name, 1);
       if (!error) session.driven = true;
       return error;
     },
@@ -477,6 +522,10 @@
     },
     // The view of the world that the panel lays out, and the plug-in's faults so far.
     view: () => JSON.parse(str(M._retinue_panel())).world,
+    // How many bytes of gzipped trace the page keeps, from the next piece on.
+    setTraceBudget(bytes) {
+      traceBudget = bytes;
+    },
     faults: () => JSON.parse(str(M._retinue_panel())).faults,
     screen: () => JSON.parse(str(M._retinue_screen())),
   };
