@@ -333,12 +333,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"HeadingTooNearZero",
                  "player-heading 5e-324\nend 10\n",
                  {},
-                 "bad.keys:1: '5e-324' is out of range: a float is 0 or of a size from 1.4e-45 "
-                 "to 3.4e+38\n"},
+                 "bad.keys:1: '5e-324' is out of range: a float's magnitude is 0 or 1e-45 to "
+                 "3.4028235e+38\n"},
         BadInput{"PositionTooFar",
                  "player-position 0 -1e39 0\nend 10\n",
                  {},
-                 "bad.keys:1: '-1e39' is out of range: a float"},
+                 "bad.keys:1: '-1e39' is out of range: a float's magnitude"},
         // options given twice, or that can't be met
         BadInput{"TraceTwice", "end 10\n", {"--trace", "u.jsonl"}, "--trace: given more than once"},
         BadInput{"FrameMsTwice",
@@ -371,7 +371,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "end 10\n",
                  {"--char-height", "1e-50"},
                  "--char-height: '1e-50' is out of range"},
-        BadInput{"StartTickTooLarge",
+        BadInput{"StartTickOptionTooLarge",
                  "end 10\n",
                  {"--start-tick", "4294967296"},
                  "--start-tick: '4294967296' is out of range: 0 to 4294967295\n"},

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 // {fmt} gives the shortest digits (its Dragonbox, header-only) and fast_float reads decimals
 #define FMT_HEADER_ONLY
@@ -112,6 +113,14 @@ std::from_chars_result floatFromChars(const char* first, const char* last, float
     if (outOfRange(first, end, read)) return {end, std::errc::result_out_of_range};
     value = read;
     return {end, std::errc()};
+}
+
+std::string floatRange() {
+    std::string text = "a float's magnitude is 0 or ";
+    appendFloatText(text, std::numeric_limits<float>::denorm_min());
+    text += " to ";
+    appendFloatText(text, std::numeric_limits<float>::max());
+    return text;
 }
 
 }  // namespace emu

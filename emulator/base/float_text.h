@@ -34,4 +34,8 @@ void appendFloatText(std::string& out, float value);
 // was.
 std::from_chars_result floatFromChars(const char* first, const char* last, float& value);
 
+// What floatFromChars reads without calling it out of range, as an error tells it: "a float's
+// magnitude is 0 or 1e-45 to 3.4028235e+38".
+std::string floatRange();
+
 }  // namespace emu

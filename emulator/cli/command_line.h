@@ -129,11 +129,8 @@ namespace detail {
 template <typename T>
 std::string rangeOf() {
     if constexpr (std::is_floating_point_v<T>) {
-        std::string text = "a float's magnitude is 0 or ";
-        appendFloatText(text, std::numeric_limits<T>::denorm_min());
-        text += " to ";
-        appendFloatText(text, std::numeric_limits<T>::max());
-        return text;
+        static_assert(std::is_same_v<T, float>, "floats are read as floats");
+        return floatRange();
     } else {
         return std::to_string(std::numeric_limits<T>::min()) + " to " +
                std::to_string(std::numeric_limits<T>::max());

@@ -57,9 +57,7 @@ float decimal(int line, std::string_view text) {
     const auto [end, error] = floatFromChars(text.data(), text.data() + text.size(), value);
     const bool number = !text.empty() && end == text.data() + text.size();
     if (number && error == std::errc::result_out_of_range)
-        throw ScenarioError(line, quotedWord(text) +
-                                      " is out of range: a float is 0 or of a size from 1.4e-45 "
-                                      "to 3.4e+38");
+        throw ScenarioError(line, quotedWord(text) + " is out of range: " + floatRange());
     if (!number || error != std::errc() || !std::isfinite(value))
         throw ScenarioError(line, quotedWord(text) + " is not a number");
     return value;
