@@ -30,9 +30,15 @@ emu::Scenario scenarioOf(const std::string& text) {
     return scenario;
 }
 
+// A replay of a scenario's text, as the page starts one.
+std::unique_ptr<emu::WebSession> replay(const std::string& text) {
+    return std::make_unique<emu::WebSession>(scenarioOf(text), text);
+}
+
 // The whole trace of a replay, as the page takes it: a piece after every frame.
-std::string replayTrace(const emu::Scenario& scenario) {
-    emu::WebSession session(scenario);
+std::string replayTrace(const std::string& text) {
+    const auto replayed = replay(text);
+    emu::WebSession& session = *replayed;
     std::string trace;
     while (!session.ended()) {
         session.frame();
@@ -80,7 +86,7 @@ TEST_P(Replay, TracesAsRetinueHostRunDoes) {
         << err.str();
     const std::string expected = program::read(trace);
 
-    const std::string traced = replayTrace(scenarioOf(GetParam().text));
+    const std::string traced = replayTrace(GetParam().text);
     EXPECT_GT(traced.size(), 10000u);
     EXPECT_TRUE(traced == expected) << "the replay's trace differs from retinue-host run's";
 }
@@ -95,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(WebSession, AReplayIgnoresLiveKeysAndStopsAtItsEnd) {
-    emu::WebSession session(scenarioOf("end 100\n"));
+    const auto replayed = replay("end 100\n");
+    emu::WebSession& session = *replayed;
     session.key(emu::vkEnd, true);
     for (int n = 0; n < 20; ++n)
         session.frame();
@@ -165,7 +172,8 @@ TEST(WebSession, AHeldKeyWalksTheMenuUntilReleased) {
 }
 
 TEST(WebSession, TheScreenIsTheLastFramesDrawsInOrder) {
-    emu::WebSession session(scenarioOf("at 0 tap END\nend 400\n"));
+    const auto replayed = replay("at 0 tap END\nend 400\n");
+    emu::WebSession& session = *replayed;
     EXPECT_EQ(session.screenJson(), R"({"width":1280,"height":720,"draws":[]})");
     while (!session.ended())
         session.frame();
@@ -181,7 +189,8 @@ TEST(WebSession, TheScreenIsTheLastFramesDrawsInOrder) {
 // The panel is the view of the world, the newest ped marked as the one the menus act on, and
 // the faults so far.
 TEST(WebSession, ThePanelIsTheViewOfTheWorldWithThePedTheMenusActOn) {
-    emu::WebSession session(scenarioOf(spawnTwoArmOne));
+    const auto replayed = replay(spawnTwoArmOne);
+    emu::WebSession& session = *replayed;
     const std::uint64_t before = session.panelVersion();
     while (!session.ended())
         session.frame();
@@ -196,12 +205,15 @@ TEST(WebSession, ThePanelIsTheViewOfTheWorldWithThePedTheMenusActOn) {
     const emu::PedLine& weapons = view.peds[0].lines.back();
     ASSERT_EQ(weapons.name, "weapons");
     EXPECT_EQ(weapons.text.line(), "weapons: PISTOL") << "the pistol went to the newest";
-    EXPECT_EQ(session.panelJson(), "{\"world\":" + emu::worldViewJson(view) + ",\"faults\":[]}");
+    // a replay's last frame keeps its calls, and with them the world before it: the same here
+    const std::string json = emu::worldViewJson(view);
+    EXPECT_EQ(session.panelJson(),
+              "{\"world\":" + json + ",\"before\":" + json + ",\"faults\":[]}");
 }
 
 TEST(WebSession, DeletingTheCurrentPedLeavesNoneToActOn) {
     // DELETE is the main menu's sixth line: up twice from SPAWN, past DISMISS ALL
-    emu::WebSession session(scenarioOf(R"(
+    const auto replayed = replay(R"(
 at 0 tap END
 at 400 tap NUMPAD5
 at 800 tap NUMPAD5        # a spawn
@@ -210,7 +222,8 @@ at 2000 tap NUMPAD8       # DISMISS ALL
 at 2300 tap NUMPAD8       # DELETE
 at 2700 tap NUMPAD5
 end 3200
-)"));
+)");
+    emu::WebSession& session = *replayed;
     std::int32_t spawned = 0;
     while (!session.ended()) {
         session.frame();

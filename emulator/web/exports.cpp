@@ -21,6 +21,7 @@ namespace {
 std::unique_ptr<WebSession> session;
 std::string error;
 std::string world;
+std::string scenario;
 }  // namespace
 
 extern "C" {
@@ -39,7 +40,8 @@ EMSCRIPTEN_KEEPALIVE int retinue_replay(const char* text, double size, const cha
                            scenario, error))
         return 0;
     session.reset();
-    session = std::make_unique<WebSession>(scenario);
+    session =
+        std::make_unique<WebSession>(scenario, std::string(text, static_cast<std::size_t>(size)));
     return 1;
 }
 
@@ -69,6 +71,31 @@ EMSCRIPTEN_KEEPALIVE void retinue_frames(double count, double traceBytes) {
         session->frame();
         if (static_cast<double>(session->traceBytes().size()) >= traceBytes) break;
     }
+}
+
+// Shows frame `frame` of what was played (at most the newest), with its calls.
+EMSCRIPTEN_KEEPALIVE void retinue_seek(double frame) {
+    if (session) session->seek(static_cast<std::uint64_t>(frame));
+}
+// The next frame run keeps its calls.
+EMSCRIPTEN_KEEPALIVE void retinue_keep_calls() {
+    if (session) session->keepNextCalls();
+}
+// The calls of the last frame that kept them, as JSON; "" before the first.
+EMSCRIPTEN_KEEPALIVE const char* retinue_calls() {
+    return session ? session->callsJson().c_str() : "";
+}
+// The frames played since the fresh load, and the number of the one shown (-1 for none).
+EMSCRIPTEN_KEEPALIVE double retinue_played() {
+    return session ? static_cast<double>(session->played()) : 0;
+}
+EMSCRIPTEN_KEEPALIVE double retinue_shown() {
+    return session ? static_cast<double>(session->shown()) : -1;
+}
+// What was played since the fresh load, as a scenario's text.
+EMSCRIPTEN_KEEPALIVE const char* retinue_scenario() {
+    scenario = session ? session->scenario() : std::string();
+    return scenario.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE int retinue_live_play() {
