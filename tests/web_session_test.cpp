@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "cli/run.h"
@@ -73,19 +74,23 @@ struct ReplayCase {
 
 class Replay : public ::testing::TestWithParam<ReplayCase> {};
 
-// A replay's trace is the one retinue-host run writes, byte for byte: the same options, world
-// lines and start tick, the same frames, and nothing of the page's own in it.
-TEST_P(Replay, TracesAsRetinueHostRunDoes) {
+// The trace `retinue-host run` writes of a scenario's text.
+std::string runTrace(const std::string& text) {
     const TestFolder folder{"web-session"};
     const fs::path keys = folder.path / "s.keys", trace = folder.path / "s.jsonl";
-    std::ofstream(keys) << GetParam().text;
+    std::ofstream(keys) << text;
     std::ostringstream out, err;
-    ASSERT_EQ(emu::runCommand({"run", keys.string(), "--trace", trace.string()},
+    EXPECT_EQ(emu::runCommand({"run", keys.string(), "--trace", trace.string()},
                               emu::linkedPlugin(), out, err),
               0)
         << err.str();
-    const std::string expected = program::read(trace);
+    return program::read(trace);
+}
 
+// A replay's trace is the one retinue-host run writes, byte for byte: the same options, world
+// lines and start tick, the same frames, and nothing of the page's own in it.
+TEST_P(Replay, TracesAsRetinueHostRunDoes) {
+    const std::string expected = runTrace(GetParam().text);
     const std::string traced = replayTrace(GetParam().text);
     EXPECT_GT(traced.size(), 10000u);
     EXPECT_TRUE(traced == expected) << "the replay's trace differs from retinue-host run's";
@@ -243,6 +248,103 @@ TEST(WebSession, APluginFaultIsInThePanel) {
     nativePush64(1);  // a push with no call begun, as a misbehaving plug-in might
     EXPECT_GT(session.panelVersion(), before);
     EXPECT_THAT(session.panelJson(), HasSubstr(R"("faults":["nativePush64 without nativeInit"]})"));
+}
+
+// Live play with a browser's uneven frames, taps between two frames, keys held across many, and
+// a look back at earlier frames on the way, saved as a scenario: retinue-host run plays it to
+// the trace the page kept, byte for byte. Keys pressed while an earlier frame is shown change
+// nothing, and frames shown again are not traced again.
+TEST(WebSession, LivePlaySavedAsAScenarioRunsToTheSameTrace) {
+    auto session = std::make_unique<emu::WebSession>(12'345'678);
+    emu::WebSession& live = *session;
+    std::string trace;
+    const auto take = [&] {
+        trace += live.traceBytes();
+        live.traceBytes().clear();
+    };
+    std::uint64_t at = 0;
+    int n = 0;
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i, ++n) {
+            at += n % 3 == 0 ? 16 : 17;
+            if (n % 97 == 96) at += 230;  // a hitch
+            live.frame(at);
+            take();
+        }
+    };
+    const auto tap = [&](std::int32_t vk, int held, int after) {
+        live.key(vk, true);
+        frames(held);
+        live.key(vk, false);
+        frames(after);
+    };
+    frames(5);
+    tap(emu::vkEnd, 3, 30);         // the main menu
+    tap(emu::vkNumpad(5), 0, 30);   // between two frames: the spawn grid
+    tap(emu::vkNumpad(5), 2, 100);  // a spawn
+
+    live.seek(40);
+    EXPECT_EQ(live.shown(), 40);
+    live.key(emu::vkNumpad(0), true);
+    live.frame(at + 500);
+    live.frame();
+    live.key(emu::vkNumpad(0), false);
+    EXPECT_EQ(live.shown(), 42);
+    EXPECT_EQ(live.traceBytes(), "") << "frames played before are not traced again";
+    live.seek(live.played() - 1);
+
+    tap(emu::vkNumpad(2), 40, 20);  // held: the next pages
+    tap(emu::vkNumpad(0), 1, 30);
+    const std::string text = live.scenario();
+    session.reset();  // one emulated host at a time
+    // the first frame at 0, the next when the page ran it; a frame lasts until the next starts
+    EXPECT_THAT(text, HasSubstr("\nframes 33 17 16 17x2 16 17x2 "));
+    EXPECT_THAT(text, HasSubstr(" 246 17x2 "));
+    EXPECT_THAT(text, HasSubstr("\nat 84 tap END\n")) << "pressed after the fifth frame";
+    EXPECT_GT(trace.size(), 100000u);
+    EXPECT_TRUE(runTrace(text) == trace) << text;
+}
+
+// A frame shown again, from a fresh load or from an earlier frame, is the frame as it was first
+// played: its screen, its calls, the world and the ped the menus act on.
+TEST(WebSession, SeekShowsAFrameAsPlayingToItDid) {
+    const auto replayed = replay(spawnTwoArmOne);
+    emu::WebSession& session = *replayed;
+    struct Shown {
+        std::string screen, calls, panel;
+        std::int32_t current;
+    };
+    const std::vector<std::uint64_t> picked = {10, 60, 120, 200, 349};
+    std::map<std::uint64_t, Shown> first;
+    while (!session.ended()) {
+        const std::uint64_t frame = session.host().frame();
+        const bool pick = std::find(picked.begin(), picked.end(), frame) != picked.end();
+        if (pick) session.keepNextCalls();
+        session.frame();
+        if (pick)
+            first[frame] = {session.screenJson(), session.callsJson(), session.panelJson(),
+                            session.current()};
+    }
+    ASSERT_EQ(session.played(), 350u);
+    ASSERT_EQ(first.size(), picked.size());
+    EXPECT_NE(first[349].current, 0) << "a ped to act on by the end";
+    session.traceBytes().clear();
+
+    for (const std::uint64_t frame : {200, 10, 349, 60, 120, 121}) {
+        session.seek(frame);
+        ASSERT_EQ(session.shown(), static_cast<std::int64_t>(frame));
+        if (frame == 121) break;  // one on from the frame shown
+        const Shown& was = first[frame];
+        EXPECT_EQ(session.screenJson(), was.screen) << frame;
+        EXPECT_EQ(session.callsJson(), was.calls) << frame;
+        EXPECT_EQ(session.panelJson(), was.panel) << frame;
+        EXPECT_EQ(session.current(), was.current) << frame;
+    }
+    EXPECT_THAT(session.callsJson(), HasSubstr(R"({"frame":121,)"));
+    session.seek(100000);
+    EXPECT_EQ(session.shown(), 349) << "no further than what was played";
+    EXPECT_TRUE(session.ended());
+    EXPECT_EQ(session.traceBytes(), "") << "each frame is traced once";
 }
 
 TEST(WebSession, AScenarioItCantReadIsToldByFileAndLine) {
