@@ -21,7 +21,7 @@ namespace {
 std::unique_ptr<WebSession> session;
 std::string error;
 std::string world;
-std::string scenario;
+std::string scenarioText;
 }  // namespace
 
 extern "C" {
@@ -94,8 +94,8 @@ EMSCRIPTEN_KEEPALIVE double retinue_shown() {
 }
 // What was played since the fresh load, as a scenario's text.
 EMSCRIPTEN_KEEPALIVE const char* retinue_scenario() {
-    scenario = session ? session->scenario() : std::string();
-    return scenario.c_str();
+    scenarioText = session ? session->scenario() : std::string();
+    return scenarioText.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE int retinue_live_play() {

@@ -1,6 +1,7 @@
 #include "web/web_session.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "host/linked_plugin.h"
 #include "record/current_ped.h"
@@ -60,13 +61,14 @@ WebSession::~WebSession() {
 }
 
 void WebSession::load(EventSink* sink) {
+    // the panel's version counts the faults too, which start again at none
+    if (host_) panelVersion_ += host_->faults().size();
     calls_.reset();
     host_.reset();  // one emulated host at a time
     host_ = std::make_unique<Host>(options_, linkedPlugin(), sink);
     // the trace hears the load once, and from then on each frame once, when it is first played
     if (sink != nullptr) host_->detach(*sink);
     schedule(timeline_, *host_);
-    host_->attach(*this);
     calls_ = std::make_unique<FrameCalls>(*host_);
     current_ = 0;
     ++panelVersion_;
@@ -111,7 +113,12 @@ void WebSession::frame(std::uint64_t atMs) {
 void WebSession::runFrame(bool keepCalls) {
     const bool fresh = host_->frame() == played_;
     const std::uint64_t start = host_->elapsed();
-    if (fresh) host_->attach(*trace_);
+    // a frame played before runs with nothing listening, as fast as the host runs: what the
+    // session follows of it was kept when it was first played
+    if (fresh) {
+        host_->attach(*trace_);
+        host_->attach(*this);
+    }
     if (keepCalls) {
         before_ = worldViewJson(worldView(host_->world(), current_));
         calls_->clear(start);
@@ -124,8 +131,13 @@ void WebSession::runFrame(bool keepCalls) {
         callsFrame_ = host_->frame() - 1;
         ++panelVersion_;
     }
-    if (!fresh) return;
+    if (!fresh) {
+        current_ = currentAt(host_->frame() - 1);
+        ++panelVersion_;
+        return;
+    }
     host_->detach(*trace_);
+    host_->detach(*this);
     ++played_;
     if (!live_) return;
     if (played_ > 1) {
@@ -140,6 +152,13 @@ void WebSession::runFrame(bool keepCalls) {
     for (const std::int32_t vk : heldBack_)
         keyAt(host_->elapsed(), vk, false);
     heldBack_.clear();
+}
+
+std::int32_t WebSession::currentAt(std::uint64_t frame) const {
+    const auto after =
+        std::upper_bound(currentChanges_.begin(), currentChanges_.end(), frame,
+                         [](std::uint64_t f, const CurrentChange& c) { return f < c.frame; });
+    return after == currentChanges_.begin() ? 0 : std::prev(after)->current;
 }
 
 void WebSession::seek(std::uint64_t frame) {
@@ -170,11 +189,12 @@ std::string WebSession::scenario() const {
 }
 
 void WebSession::record(const EventView& e) {
-    if (e.kind == EventKind::fault) ++panelVersion_;
     if (e.kind != EventKind::native) return;
     const NativeCall& call = *e.call;
     if (call.native != nullptr && call.native->role == Role::draws) return;
-    current_ = currentPedAfter(current_, call);
+    const std::int32_t now = currentPedAfter(current_, call);
+    if (now != current_) currentChanges_.push_back({e.frame, now});
+    current_ = now;
     ++panelVersion_;
 }
 

@@ -85,7 +85,7 @@ class WebSession final : public EventSink {
     // calls (else null), and the faults so far. Valid until the next call.
     const std::string& panelJson();
     // Bumped whenever what panelJson shows may have changed.
-    std::uint64_t panelVersion() const { return panelVersion_; }
+    std::uint64_t panelVersion() const { return panelVersion_ + host_->faults().size(); }
     // The ped the menus act on; 0 for none.
     std::int32_t current() const { return current_; }
 
@@ -122,7 +122,14 @@ class WebSession final : public EventSink {
     std::array<std::uint64_t, 256> downFrame_{};
     std::vector<std::int32_t> heldBack_;
 
+    // the ped the menus act on, and where it changed in what was played
+    struct CurrentChange {
+        std::uint64_t frame;
+        std::int32_t current;
+    };
     std::int32_t current_ = 0;
+    std::vector<CurrentChange> currentChanges_;
+    std::int32_t currentAt(std::uint64_t frame) const;
     std::uint64_t panelVersion_ = 1;
     std::string screen_;
     std::string panel_;
