@@ -785,7 +785,8 @@
     const target = Math.max(0, Math.trunc(Number(where.get('frame'))) || 0);
     session.driven = true;  // the page's loop leaves it alone meanwhile
     while (played() < target && !M._retinue_ended()) {
-      M._retinue_frames(Math.min(target - played(), 2000), 1 << 20);
+      // traced, a piece of some 8 MB at a time, which the page gzips as it goes
+      M._retinue_frames(target - played(), 8 << 20);
       keepTrace(0);
       status.textContent = `Opening the link: frame ${played()} of ${target}`;
       await new Promise((resolve) => setTimeout(resolve, 0));
