@@ -134,6 +134,8 @@
     panel.replaceChildren(...out);
     panel.classList.toggle('compared', Boolean(was));
     worldNote.hidden = !was;
+    worldNote.textContent = panel.querySelector('.changed, .new, .gone') ?
+      'Marked: what the frame shown changed.' : 'The frame shown changed none of this.';
 
     faultBox.hidden = faults.length === 0;
     faultBox.textContent = faults.length === 0 ? '' :
