@@ -15,21 +15,15 @@
 #include "record/trace.h"
 #include "runtime/platform.h"
 #include "runtime/script_host.h"
+#include "test_plugin.h"
 
 namespace {
-
-void call(std::string_view name, std::initializer_list<std::uint64_t> slots) {
-    nativeInit(nativeNamed(name).hash);
-    for (const std::uint64_t slot : slots)
-        nativePush64(slot);
-    nativeCall();
-}
 
 std::uint64_t floatSlot(float f) {
     return emu::bitsOfFloat(f);
 }
 
-const char* const text = "SPAWN";
+const char* const spawn = "SPAWN";
 
 // Its second frame: the tick and a key, a rectangle, a text whose style call is made wrongly,
 // a count of lines that draws nothing, a call that acts, and the wait.
@@ -40,11 +34,11 @@ void oneOfEach() {
     call("draw_rect",
          {floatSlot(0.5f), floatSlot(0.25f), floatSlot(0.25f), floatSlot(0.5f), 255, 51, 51, 255});
     call("text_font", {});  // no argument: a fault
-    call("text_begin", {reinterpret_cast<std::uintptr_t>("STRING")});
-    call("text_add_string", {reinterpret_cast<std::uintptr_t>(text)});
+    call("text_begin", {text("STRING")});
+    call("text_add_string", {text(spawn)});
     call("text_draw", {floatSlot(0.125f), floatSlot(0.5f)});
-    call("line_count_begin", {reinterpret_cast<std::uintptr_t>("STRING")});
-    call("text_add_string", {reinterpret_cast<std::uintptr_t>(text)});
+    call("line_count_begin", {text("STRING")});
+    call("text_add_string", {text(spawn)});
     call("line_count", {floatSlot(0.125f), floatSlot(0.5f)});
     call("player_ped", {});
     for (;;)
@@ -55,8 +49,6 @@ int registersOneOfEach(HINSTANCE__* module, std::uint32_t reason, void*) {
     if (reason == DLL_PROCESS_ATTACH) scriptRegister(module, oneOfEach);
     return TRUE;
 }
-
-void nothingToReset() {}
 
 TEST(FrameCalls, ListsEachCallFoldingWhatDrawsByWhatItDrew) {
     emu::Host host(emu::Options{}, emu::Plugin{registersOneOfEach, nothingToReset, {}});
