@@ -640,8 +640,9 @@
         M._retinue_frame(0);
       }
       kept = listDue || M._retinue_ended();
-      if (M._retinue_ended() && newest()) playing = false;
     }
+    // a replay played to its end stands paused there
+    if (playing && !session.live && M._retinue_ended() && newest()) playing = false;
     // the trace is taken in quarter megabytes: a bigger piece at once makes a frame stutter
     if (!session.driven) keepTrace(1 << 18);
     show();
