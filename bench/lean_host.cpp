@@ -6,21 +6,21 @@
 
 #include "game/keys.h"
 #include "host/coroutine.h"
+#include "host/host.h"
+#include "runtime/entry.h"
 #include "runtime/natives.h"
-#include "runtime/platform.h"
 #include "runtime/script_host.h"
-
-// what the plug-in's build gives a program that links it in
-extern "C" BOOL WINAPI DllMain(HMODULE module, DWORD reason, LPVOID reserved);
-extern "C" void retinueFreshLoad();
 
 namespace lean {
 
 namespace {
 
+// the emulated host's clock and screen, so a frame here is the frame measured there
+const emu::Options defaults{};
+
 struct Host {
-    std::uint32_t tick = 12'345'678;
-    std::uint32_t frameMs = 16;
+    std::uint32_t tick = defaults.startTick;
+    std::uint32_t frameMs = defaults.frameMs;
     std::array<bool, 256> keys{};
 
     void (*entry)() = nullptr;
@@ -186,8 +186,8 @@ std::uint64_t* nativeCall() {
     host.result = {};
     switch (host.hash) {
         case natives::getScreenSize.hash:
-            *reinterpret_cast<std::int32_t*>(host.slots[0]) = 1280;
-            *reinterpret_cast<std::int32_t*>(host.slots[1]) = 720;
+            *reinterpret_cast<std::int32_t*>(host.slots[0]) = lean::defaults.screenWidth;
+            *reinterpret_cast<std::int32_t*>(host.slots[1]) = lean::defaults.screenHeight;
             break;
         case natives::endTextLineCount.hash:
             host.result[0] = 1;

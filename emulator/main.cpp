@@ -15,36 +15,41 @@
 
 namespace {
 
+// play reads its own arguments: it takes none.
+int play([[maybe_unused]] const emu::Plugin& plugin, [[maybe_unused]] const emu::Given& given,
+         std::ostream& err) {
+#if RETINUE_TERMINAL_PLAY
+    return emu::playCommand(given.arguments, plugin, err);
+#else
+    err << "retinue-host: play: this host has no terminal front end; the Linux host has\n";
+    return 2;
+#endif
+}
+
 int hostMain(int argc, char** argv) {
 #if RETINUE_PLUGIN_LINKED
     const emu::Plugin plugin = emu::linkedPlugin();
 #else
     const emu::Plugin plugin{};  // loaded from the file given with --plugin
 #endif
-    CLI::App app(
-        "The emulated script host: it runs the retinue plug-in on a virtual clock and "
-        "keyboard,\nanswers every native from a small world model, and records what "
-        "happens.",
-        "retinue-host");
-    app.formatter(std::make_shared<emu::HelpFormatter>());
-    app.set_help_flag("-h,--help", "prints this help");
-    app.set_version_flag("--version", "retinue-host " RETINUE_VERSION, "prints the version");
-
-    emu::RunCommand run(app, plugin);
-    CLI::App* play =
-        app.add_subcommand("play", "plays the plug-in in this terminal, in real time; F10 quits");
-    play->allow_extras();  // play reads its own arguments
-    app.add_subcommand("help", "prints this help")->allow_extras();
-
-    const int status = emu::parseCommandLine(app, {argv + 1, argv + argc}, std::cout, std::cerr);
-    if (status >= 0) return status;
-    if (run.chosen()) return run.run(std::cout, std::cerr);
-#if RETINUE_TERMINAL_PLAY
-    return emu::playCommand(play->remaining(), plugin, std::cerr);
-#else
-    std::cerr << "retinue-host: play: this host has no terminal front end; the Linux host has\n";
-    return 2;
-#endif
+    const emu::Program program{
+        .name = "retinue-host",
+        .about =
+            "The emulated script host: it runs the retinue plug-in on a virtual clock and "
+            "keyboard,\nanswers every native from a small world model, and records what "
+            "happens.",
+        .version = "retinue-host " RETINUE_VERSION,
+        .commands =
+            {
+                emu::declareRun(plugin),
+                {.name = "play",
+                 .help = "plays the plug-in in this terminal, in real time; F10 quits",
+                 .readsItsArguments = true,
+                 .run = [&plugin](const emu::Given& given, std::ostream&,
+                                  std::ostream& err) { return play(plugin, given, err); }},
+            },
+    };
+    return emu::runProgram(program, {argv + 1, argv + argc}, std::cout, std::cerr);
 }
 
 }  // namespace

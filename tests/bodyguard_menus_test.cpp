@@ -34,8 +34,8 @@ TEST_F(Bodyguards, AFormationReachesEveryMemberOfTheGroup) {
     openMainMenu(cursor);
     cursor += 200;
     step(VK_NUMPAD5);  // the main menu reopens on FORMATION
-    EXPECT_EQ(shown()[0], "BODYGUARD FORMATIONS");
-    EXPECT_EQ(shown()[3], ">2");
+    EXPECT_EQ(shown()[0], "# BODYGUARD FORMATIONS");
+    EXPECT_EQ(shown()[3], "> 2");
 }
 
 TEST_F(Bodyguards, InvincibilityStaysWithThePedThatWasCurrent) {

@@ -307,7 +307,34 @@ INSTANTIATE_TEST_SUITE_P(
                  "end 10\n",
                  {"--png", "p.png@5", "--screen", "32768x10"},
                  "not 32768x10"},
-        BadInput{"EmptyPlugin", "end 10\n", {"--plugin", ""}, "--plugin: the path is empty"}),
+        BadInput{"EmptyPlugin", "end 10\n", {"--plugin", ""}, "--plugin: the path is empty"},
+        // faults can't be left out of a trace, and numbers out of their range are called so
+        BadInput{"FaultEvents",
+                 "end 10\n",
+                 {"--events", "key,fault"},
+                 "--events: faults are always traced; LIST names the other kinds, of "
+                 "frame,native,key,tick,wait\n"},
+        BadInput{"CharHeightTooLarge",
+                 "end 10\n",
+                 {"--char-height", "1e39"},
+                 "--char-height: '1e39' is out of range: a float's magnitude is 0 or 1e-45 to "
+                 "3.4028235e+38\n"},
+        BadInput{"CharHeightTooSmall",
+                 "end 10\n",
+                 {"--char-height", "1e-50"},
+                 "--char-height: '1e-50' is out of range"},
+        BadInput{"StartTickTooLarge",
+                 "end 10\n",
+                 {"--start-tick", "4294967296"},
+                 "--start-tick: '4294967296' is out of range: 0 to 4294967295\n"},
+        BadInput{"CreatedPedTooSmall",
+                 "end 10\n",
+                 {"--create-ped", "-2147483649"},
+                 "--create-ped: '-2147483649' is out of range: -2147483648 to 2147483647\n"},
+        BadInput{"PngTimeTooLarge",
+                 "end 10\n",
+                 {"--png", "p.png@18446744073709551616"},
+                 "--png: '18446744073709551616' is out of range: 0 to 18446744073709551615\n"}),
     CaseName());
 
 TEST_F(Cli, AScenarioThatIsAFolderIsCalledOne) {
@@ -345,18 +372,25 @@ TEST_F(Program, HelpIsPrintedOnStandardOutputEveryWayItIsAskedFor) {
     EXPECT_THAT(help.out, ::testing::StartsWith("usage: retinue-host COMMAND [OPTIONS]\n"));
     EXPECT_THAT(help.out, HasSubstr("\n  --frame-ms N            the virtual length of a frame "
                                     "in ms (default: 16)\n"));
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"-h"}, {"help"}, {"run", "--help"}, {"run", "-h"}}) {
+    EXPECT_THAT(help.out, HasSubstr("\n  --plugin FILE           for the Windows host, which "
+                                    "loads the plug-in from FILE; this host has it linked in "
+                                    "and refuses the option\n"))
+        << "the Linux host's own help says what --plugin does on it";
+    const program::Ran runHelp = host({"run", "--help"});
+    ASSERT_EQ(runHelp.status, 0);
+    EXPECT_THAT(runHelp.out, ::testing::StartsWith("usage: retinue-host run SCENARIO [OPTIONS]\n"));
+    EXPECT_THAT(runHelp.out, HasSubstr("\n  --frame-ms N "));
+
+    for (const auto& [args, expected] :
+         std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"-h"}, help.out},
+             {{"help"}, help.out},
+             {{"run", "-h"}, runHelp.out},
+             {{"help", "run"}, runHelp.out}}) {
         const program::Ran again = host(args);
         EXPECT_EQ(again.status, 0) << args.back();
         EXPECT_EQ(again.err, "") << args.back();
-        if (args[0] == "run") {
-            EXPECT_THAT(again.out,
-                        ::testing::StartsWith("usage: retinue-host run SCENARIO [OPTIONS]\n"));
-            EXPECT_THAT(again.out, HasSubstr("\n  --frame-ms N "));
-        } else {
-            EXPECT_EQ(again.out, help.out) << args.back();
-        }
+        EXPECT_EQ(again.out, expected) << args.back();
     }
 }
 
@@ -374,6 +408,23 @@ TEST_F(Program, VersionIsTheProjects) {
     const program::Ran version = host({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "retinue-host " RETINUE_VERSION "\n");
+}
+
+// Help and the version are outputs like any other: when they can't be written, that is told, and
+// the program fails.
+TEST_F(Program, HelpAndVersionThatCannotBeWrittenExit1) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
+                                                 {"--version"},
+                                                 {"help"},
+                                                 {"help", "run"},
+                                                 {"run", "--help"}}) {
+        const program::Ran ran = program::run(args, dir / "stdio", "/dev/full");
+        EXPECT_EQ(ran.status, 1) << args.back();
+        EXPECT_EQ(ran.err,
+                  "retinue-host: standard output: cannot be written: No space left on device\n")
+            << args.back();
+    }
 }
 
 struct BadUsage {
@@ -400,8 +451,141 @@ INSTANTIATE_TEST_SUITE_P(
         BadUsage{"EscapedCommand", {"\x1b[2Jrun"}, "unknown command '\\x1b[2Jrun'"},
         BadUsage{"RunWithoutScenario", {"run"}, "SCENARIO is required"},
         BadUsage{"RunUnknownOption", {"run", "s.keys", "--fast"}, "unknown option '--fast'"},
-        BadUsage{"RunTwoScenarios", {"run", "a.keys", "b.keys"}, "unexpected argument 'b.keys'"}),
+        BadUsage{"RunTwoScenarios", {"run", "a.keys", "b.keys"}, "unexpected argument 'b.keys'"},
+        BadUsage{"RunThenPlay", {"run", "a.keys", "play"}, "unexpected argument 'play'"},
+        BadUsage{"PlayThenRun", {"play", "run", "a.keys"}, "play: unexpected argument 'run'"},
+        BadUsage{
+            "AFlagWithAValue", {"run", "a.keys", "--show=no"}, "--show: takes no value, got 'no'"},
+        BadUsage{"HelpOfAnUnknownCommand", {"help", "walk"}, "unknown command 'walk'"},
+        BadUsage{"HelpOfTwoCommands", {"help", "run", "play"}, "unexpected argument 'play'"}),
     CaseName());
+
+// ---- the scenario from standard input, and the program itself as an input
+
+TEST_F(Program, DashReadsTheScenarioFromStandardInput) {
+    const std::string keys = "at 0 tap END\nat 300 tap NUMPAD2\nend 600\n";
+    const program::Ran fromFile = host({"run", write("s.keys", keys), "--trace", "-"});
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    const program::Ran traced = program::run({"run", "-", "--trace", "-"}, dir / "stdio", "", keys);
+    ASSERT_EQ(traced.status, 0) << traced.err;
+    EXPECT_EQ(traced.out, fromFile.out);
+
+    const program::Ran shown = program::run({"run", "-", "--show"}, dir / "stdio", "", keys);
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_THAT(shown.out, HasSubstr("at 304 ms (frame 19, tick 12345982)\n"
+                                     "# TOLVERANDISKEM\n  SPAWN\n> WEAPONS\n"));
+}
+
+TEST_F(Program, AScenarioFromStandardInputIsCalledSo) {
+    const std::string input = (dir / "stdio" / "stdin").string();  // where the run reads it from
+    struct Case {
+        std::string keys;
+        std::vector<std::string> options;
+        std::string message;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"at 10 tap FOO\nend 100\n", {}, "standard input:1: unknown key 'FOO'"},
+             {"end 10\n",
+              {"--png", "p.png@10"},
+              "--png: 10 ms is not before the end of standard input at 10 ms"},
+             {"end 10\n",
+              {"--world", input},
+              "--world: " + input +
+                  " is the scenario being run; an output never replaces its input"},
+         }) {
+        std::vector<std::string> args{"run", "-"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const program::Ran ran = program::run(args, dir / "stdio", "", c.keys);
+        EXPECT_EQ(ran.status, 2) << c.message;
+        EXPECT_EQ(ran.err, "retinue-host: " + c.message + "\n");
+        EXPECT_EQ(program::read(input), c.keys) << "the scenario stays as it was";
+    }
+}
+
+// On Linux the program holds the plug-in: an output over it would replace the very plug-in run.
+TEST_F(Program, AnOutputIsNeverTheProgramRunning) {
+    const fs::path copy = dir / "hc";
+    fs::copy_file(RETINUE_HOST, copy);
+    fs::create_symlink(copy, dir / "link");
+    const std::string original = program::read(copy);
+    const std::string scenario = write("ok.keys", "at 500 tap END\nend 3000\n");
+    for (const fs::path& output : {copy, dir / "link"}) {
+        const program::Ran ran = program::run({"run", scenario, "--world", output.string()},
+                                              dir / "stdio", "", "", copy.string());
+        EXPECT_EQ(ran.status, 2) << output;
+        EXPECT_EQ(ran.err, "retinue-host: --world: " + output.string() +
+                               " is the program being run; an output never replaces its input\n");
+        EXPECT_EQ(program::read(copy), original) << output;
+    }
+}
+
+// ---- a command declared by its table alone: the parse and the help follow from the rows
+
+struct Compare {
+    std::string a, b;
+    std::uint32_t context = 3;
+};
+
+int printCompare(const Compare& c, std::ostream& out, std::ostream&) {
+    out << c.a << " " << c.b << " " << c.context << "\n";
+    return 0;
+}
+
+const emu::Program comparer{
+    .name = "retinue-host",
+    .about = "about",
+    .commands = {emu::command<Compare>({
+        .name = "compare",
+        .help = "compares A with B",
+        .options = {{.name = "A",
+                     .help = "one file",
+                     .read = [](Compare& c, const emu::OptionValue& v) { c.a = v.text(); }},
+                    {.name = "B",
+                     .help = "the other",
+                     .read = [](Compare& c, const emu::OptionValue& v) { c.b = v.text(); }},
+                    {.name = "--context",
+                     .value = "N",
+                     .help = "lines around each difference",
+                     .byDefault = "3",
+                     .read =
+                         [](Compare& c,
+                            const emu::OptionValue& v) { c.context = v.number<std::uint32_t>(); }}},
+        .run = printCompare,
+    })},
+};
+
+TEST(CommandTable, IsTheParseTheChecksAndTheHelp) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out, err;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"compare", "x", "y"}, 0, "x y 3\n", ""},
+             {{"compare", "--context", "7", "x", "y"}, 0, "x y 7\n", ""},
+             {{"compare", "x"}, 2, "", "retinue-host: B is required\n"},
+             {{"compare", "x", "y", "--context", "1", "--context", "2"},
+              2,
+              "",
+              "retinue-host: --context: given more than once\n"},
+             {{"compare", "x", "y", "--context", "-1"},
+              2,
+              "",
+              "retinue-host: --context: '-1' is not a valid number\n"},
+             {{"help", "compare"},
+              0,
+              "usage: retinue-host compare A B [OPTIONS]\n\ncompares A with B\n\n"
+              "  A                       one file\n"
+              "  B                       the other\n"
+              "  --context N             lines around each difference (default: 3)\n",
+              ""},
+         }) {
+        std::ostringstream out, err;
+        EXPECT_EQ(emu::runProgram(comparer, c.args, out, err), c.status) << c.args.back();
+        EXPECT_EQ(out.str(), c.out) << c.args.back();
+        EXPECT_EQ(err.str(), c.err) << c.args.back();
+    }
+}
 
 TEST(PlayCommand, TakesNoArguments) {
     std::ostringstream err;

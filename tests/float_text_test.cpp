@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -17,6 +16,8 @@
 #include <vector>
 
 #include "base/float_text.h"
+#include "base/hex.h"
+#include "base/random.h"
 
 namespace {
 
@@ -29,12 +30,6 @@ std::uint32_t bitsOf(float f) {
     std::uint32_t bits = 0;
     std::memcpy(&bits, &f, sizeof bits);
     return bits;
-}
-
-std::string hex(std::uint32_t bits) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08x", bits);
-    return text;
 }
 
 // Checks one bit pattern; a family stops reporting after a few failures, each of which names
@@ -60,26 +55,19 @@ class PatternCheck {
             return fail(bits, "'" + std::string(got) + "' did not read back whole");
         if (std::isnan(value) ? !std::isnan(read) || std::signbit(read) != std::signbit(value)
                               : bitsOf(read) != bits)
-            return fail(bits, "'" + std::string(got) + "' read back as " + hex(bitsOf(read)));
+            return fail(bits,
+                        "'" + std::string(got) + "' read back as " + emu::hexCode(bitsOf(read), 8));
     }
 
     int checked = 0;
 
   private:
     void fail(std::uint32_t bits, const std::string& what) {
-        if (++failures <= 10) ADD_FAILURE() << hex(bits) << ": " << what;
+        if (++failures <= 10) ADD_FAILURE() << emu::hexCode(bits, 8) << ": " << what;
     }
 
     int failures = 0;
 };
-
-// xorshift32: determinism matters more here than the quality of the randomness.
-std::uint32_t nextRandom(std::uint32_t& state) {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return state;
-}
 
 // Every pattern from `first` to `last`, and the same patterns negative.
 void span(std::uint32_t first, std::uint32_t last, const std::function<void(std::uint32_t)>& f) {
@@ -122,9 +110,9 @@ std::vector<Family> families() {
     std::vector<Family> out;
     for (const std::uint32_t seed : {20261213u, 1u, 0x9e3779b9u, 0xdeadbeefu}) {
         out.push_back({"Walk" + std::to_string(seed), [seed](const auto& f) {
-                           std::uint32_t state = seed;
+                           emu::Random random{seed};
                            for (int i = 0; i < 1'000'000; ++i)
-                               f(nextRandom(state));
+                               f(random.next());
                        }});
     }
     out.push_back({"ZerosInfinitiesAndNaNs", [](const auto& f) {

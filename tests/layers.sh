@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The emulated host's layers depend one way: each folder of emulator/ may include from the
 # folders listed for it here and from nothing else of the project. The plug-in is seen only
-# through its two seam headers, and src/ includes nothing of emulator/.
+# through its seam headers (its two platform headers and its entry), and src/ includes nothing of
+# emulator/.
 #
 #   layers.sh SOURCE_DIR
 set -euo pipefail
@@ -18,7 +19,7 @@ declare -A allowed=(
     [web]="base game host record web"
     [windows]="base game host windows seam"
 )
-seam="runtime/platform.h runtime/script_host.h"
+seam="runtime/platform.h runtime/script_host.h runtime/entry.h"
 
 faults=()
 while IFS= read -r line; do

@@ -144,8 +144,8 @@ TEST_F(Play, AFrameDrawsTheTitleThenTheLinesThenTheActiveLineLast) {
         order.push_back(line.text);
     EXPECT_THAT(order, ElementsAre("TOLVERANDISKEM", "SPAWN", "WEAPONS", "FORMATION", "MISC",
                                    "DELETE", "DISMISS ALL", "APPEARANCE"));
-    EXPECT_THAT(shown(), ElementsAre("TOLVERANDISKEM", "SPAWN", "WEAPONS", ">APPEARANCE",
-                                     "FORMATION", "MISC", "DELETE", "DISMISS ALL"));
+    EXPECT_THAT(shown(), ElementsAre("# TOLVERANDISKEM", "  SPAWN", "  WEAPONS", "> APPEARANCE",
+                                     "  FORMATION", "  MISC", "  DELETE", "  DISMISS ALL"));
 }
 
 struct StyleCase {

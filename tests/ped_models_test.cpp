@@ -89,8 +89,9 @@ TEST(PedModels, TheRuleGivesTheCaptionOfEveryRowButTheExceptions) {
     int checked = 0;
     for (int row = 0; row < pedModelCount; ++row) {
         if (exceptions.count(row) != 0) continue;
-        EXPECT_EQ(pedModelCaptions[row], captionOf(pedModelNames[row]))
-            << "row " << row << " " << pedModelNames[row];
+        const PedModel& model = pedModelCatalogue[row];
+        EXPECT_EQ(model.caption, captionOf(model.modelName))
+            << "row " << row << " " << model.modelName;
         ++checked;
     }
     EXPECT_EQ(checked, 669);
@@ -108,15 +109,15 @@ TEST(PedModels, TheRuleKeepsWhatItShould) {
 
 TEST(PedModels, TheExceptionsReadAsChosenAndSpawnTheirModels) {
     for (const auto& [row, exception] : exceptions) {
-        EXPECT_STREQ(pedModelCaptions[row], exception.caption) << "row " << row;
-        EXPECT_STREQ(pedModelNames[row], exception.name) << "row " << row;
+        EXPECT_STREQ(pedModelCatalogue[row].caption, exception.caption) << "row " << row;
+        EXPECT_STREQ(pedModelCatalogue[row].modelName, exception.name) << "row " << row;
     }
 }
 
 TEST(PedModels, EveryModelOfferedIsKnownToTheEmulatedGameAndNoOther) {
     std::set<std::string> offered;
-    for (int row = 0; row < pedModelCount; ++row)
-        if (pedModelNames[row][0] != '\0') offered.insert(pedModelNames[row]);
+    for (const PedModel& model : pedModelCatalogue)
+        if (model.modelName[0] != '\0') offered.insert(model.modelName);
     EXPECT_EQ(offered.size(), 685u) << "model names are unique";
 
     const std::set<std::string> known(emu::knownModelNames().begin(), emu::knownModelNames().end());

@@ -25,7 +25,7 @@ namespace {
 TEST_F(Play, PictureOfTheMainMenuHasTheLineColoursAndTextsOverThem) {
     openMainMenu();
     press(VK_NUMPAD2, 200);
-    ASSERT_THAT(shown(), ::testing::Contains(">WEAPONS"));
+    ASSERT_THAT(shown(), ::testing::Contains("> WEAPONS"));
 
     const Picture picture(emu::pictureOf(host().screen()));
     ASSERT_TRUE(picture.valid());

@@ -15,6 +15,7 @@
 #include "host/event_log.h"
 #include "host/host.h"
 #include "host/linked_plugin.h"
+#include "record/trace.h"
 #include "runtime/platform.h"
 #include "runtime/script_state.h"
 
@@ -126,17 +127,9 @@ class Play : public ::testing::Test {
         return UINT64_MAX;
     }
 
-    // The texts of the last frame's lines from the top down; the active one starts with '>'.
-    std::vector<std::string> shown() {
-        std::vector<std::string> out;
-        for (const emu::ScreenLine& line : emu::menuLinesByPosition(host().screen())) {
-            std::string text = line.text;
-            while (!text.empty() && text.back() == ' ')
-                text.pop_back();
-            out.push_back((line.active ? ">" : "") + text);
-        }
-        return out;
-    }
+    // The texts of the last frame's lines from the top down: "# " before the title, "> " before
+    // the active line, two spaces before the rest.
+    std::vector<std::string> shown() { return emu::menuTexts(host().screen()); }
 
     // Runs until the main menu is on screen, pressing End at `ms`.
     void openMainMenu(std::uint32_t ms = 0) {
@@ -204,6 +197,17 @@ class Play : public ::testing::Test {
         for (const emu::Event* e : trace().natives())
             if (e->frame >= from && e->native != nullptr && e->native->role == emu::Role::acts)
                 out.push_back(e);
+        return out;
+    }
+
+    // effects(from) as people read them: weapon_give(256, 0x1B06D571, 1, false).
+    std::vector<std::string> effectTexts(std::uint64_t from = 0) {
+        std::vector<std::string> out;
+        for (const emu::Event* e : effects(from)) {
+            emu::NativeCall call;
+            e->view(call);
+            out.push_back(emu::callText(call));
+        }
         return out;
     }
 

@@ -19,11 +19,13 @@ extern char** environ;
 
 namespace program {
 
-// Starts retinue-host with `args`, its standard input, output and error the files given (input
-// must exist; output and error are made). Returns its process id.
+// Starts retinue-host, or a copy of it at `executable`, with `args`, its standard input, output
+// and error the files given (input must exist; output and error are made). Returns its process
+// id.
 inline pid_t start(const std::vector<std::string>& args, const std::string& in,
-                   const std::string& out, const std::string& err) {
-    std::vector<std::string> all{RETINUE_HOST};
+                   const std::string& out, const std::string& err,
+                   const std::string& executable = RETINUE_HOST) {
+    std::vector<std::string> all{executable};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : all)
@@ -87,15 +89,17 @@ struct Ran {
     std::string out, err;
 };
 
-// Runs retinue-host to its end; its standard streams are files in `scratch`, a folder of its own.
-// `out` names another standard output, such as a device.
+// Runs retinue-host to its end; its standard streams are files in `scratch`, a folder of its own,
+// standard input holding `input`. `out` names another standard output, such as a device;
+// `executable`, a copy of retinue-host to run instead.
 inline Ran run(const std::vector<std::string>& args, const std::filesystem::path& scratch,
-               const std::string& out = "") {
+               const std::string& out = "", const std::string& input = "",
+               const std::string& executable = RETINUE_HOST) {
     std::filesystem::create_directories(scratch);
     const std::string in = (scratch / "stdin").string();
-    std::ofstream{in};
+    std::ofstream(in, std::ios::binary) << input;
     const std::string stdoutPath = out.empty() ? (scratch / "stdout").string() : out;
-    const pid_t pid = start(args, in, stdoutPath, (scratch / "stderr").string());
+    const pid_t pid = start(args, in, stdoutPath, (scratch / "stderr").string(), executable);
     if (pid < 0) return {-1, "", "retinue-host could not be started"};
     const int status = wait(pid);
     return {status, out.empty() ? read(stdoutPath) : "", read(scratch / "stderr")};

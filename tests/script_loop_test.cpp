@@ -1,5 +1,6 @@
 // The script loop: the End hot-key, its guard, and the pause after the menu.
 #include "play.h"
+#include "runtime/entry.h"
 
 using ::testing::ElementsAre;
 
@@ -102,17 +103,15 @@ TEST_F(Play, NothingIsDrawnOrReadDuringThePause) {
 
 TEST_F(Play, TheMainMenuReopensOnTheLineItWasLeftOn) {
     openMainMenu(0);
-    EXPECT_EQ(shown().at(1), ">SPAWN");  // the very first opening
+    EXPECT_EQ(shown().at(1), "> SPAWN");  // the very first opening
     press(VK_NUMPAD2, 300);
     press(VK_NUMPAD2, 700);
     press(VK_BACK, 1100);
     host().at(4000).tap(VK_END);
     host().runUntil(4100);
-    EXPECT_EQ(shown().at(3), ">APPEARANCE");
+    EXPECT_EQ(shown().at(3), "> APPEARANCE");
     EXPECT_EQ(scriptState.mainMenuIndex, 2);
 }
-
-extern "C" BOOL WINAPI DllMain(HMODULE module, DWORD reason, LPVOID reserved);
 
 TEST_F(Play, TheLibraryEntryRegistersOnlyOnProcessAttachAndAlwaysSaysYes) {
     EXPECT_EQ(host().registrations(), 1);      // process attach, when the host loaded it

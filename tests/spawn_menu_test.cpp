@@ -15,8 +15,9 @@ const std::uint32_t zeroHash = emu::hashKey("player_zero");
 
 TEST_F(Play, TheFirstVisitShowsPage1WithItsFirstCellActive) {
     enter({0});
-    EXPECT_THAT(shown(), ElementsAre("SPAWN BODYGUARD   1 / 69", ">MICHAEL", "FRANKLIN", "TREVOR",
-                                     "BOAR", "CHIMP", "COW", "COYOTE", "DEER", "FISH", "HEN"));
+    EXPECT_THAT(shown(),
+                ElementsAre("# SPAWN BODYGUARD   1 / 69", "> MICHAEL", "  FRANKLIN", "  TREVOR",
+                            "  BOAR", "  CHIMP", "  COW", "  COYOTE", "  DEER", "  FISH", "  HEN"));
     // drawn in column order, the active cell in its place; captions as stored, unpadded
     const std::vector<emu::ScreenLine> lines = emu::menuLines(host().screen());
     ASSERT_EQ(lines.size(), 11u);
@@ -37,8 +38,8 @@ TEST_F(Play, TheNextVisitShowsThePageAndCellItWasLeftOn) {
     step(VK_NUMPAD6, 2);
     closeMenus();
     enter({0});
-    EXPECT_EQ(shown()[0], "SPAWN BODYGUARD   2 / 69");
-    EXPECT_EQ(shown()[3], ">CORMORANT");
+    EXPECT_EQ(shown()[0], "# SPAWN BODYGUARD   2 / 69");
+    EXPECT_EQ(shown()[3], "> CORMORANT");
 }
 
 // ---- moving: each case a list of chords, each chord's keys down together for one reading
@@ -151,8 +152,8 @@ TEST_F(Play, Page52ShowsOnlyItsFirstSixCells) {
     host();
     scriptState.spawnPage = 51;
     enter({0});
-    EXPECT_THAT(shown(), ElementsAre("SPAWN BODYGUARD   52 / 69", ">FIBSEC", "FREEMODE", "MARSTON",
-                                     "NIKO", "SHOPKEEP", "ARMOURED"));
+    EXPECT_THAT(shown(), ElementsAre("# SPAWN BODYGUARD   52 / 69", "> FIBSEC", "  FREEMODE",
+                                     "  MARSTON", "  NIKO", "  SHOPKEEP", "  ARMOURED"));
 }
 
 TEST_F(Play, Page53ShowsNoFirstCell) {
@@ -352,16 +353,16 @@ TEST_F(Play, NUMPAD5WithNUMPAD0SpawnsAndStays) {
     host().at(cursor).tap(VK_NUMPAD5, 60).tap(VK_NUMPAD0, 60);
     host().runUntil(cursor + 600);
     EXPECT_EQ(calls("ped_create").size(), 1u);
-    EXPECT_EQ(shown()[0], "SPAWN BODYGUARD   1 / 69");
+    EXPECT_EQ(shown()[0], "# SPAWN BODYGUARD   1 / 69");
 }
 
 TEST_F(Play, EndLeavesOnlyOnceTheGuardHasPassed) {
     enter({0});  // the main menu opened at 0
     step(VK_END);
-    EXPECT_EQ(shown()[0], "SPAWN BODYGUARD   1 / 69");
+    EXPECT_EQ(shown()[0], "# SPAWN BODYGUARD   1 / 69");
     cursor = 1200;
     step(VK_END);
-    EXPECT_EQ(shown()[0], "TOLVERANDISKEM") << "End let go before the main menu read it";
+    EXPECT_EQ(shown()[0], "# TOLVERANDISKEM") << "End let go before the main menu read it";
 }
 
 }  // namespace

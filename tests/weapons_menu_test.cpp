@@ -11,36 +11,35 @@ namespace {
 
 TEST_F(Play, TheWeaponsMenuOpensEachCategoryUnderItsOwnTitle) {
     enter({1});
-    EXPECT_THAT(shown(), ElementsAre("BODYGUARD WEAPONS", ">REMOVE ALL WEAPONS", "MELEE WEAPONS",
-                                     "THROWN WEAPONS", "PISTOLS", "SMG", "SHOTGUNS",
-                                     "ASSAULT RIFLES", "SNIPER RIFLES", "LIGHT MACHINE GUNS",
-                                     "HEAVY WEAPONS", "MISC WEAPONS"));
+    EXPECT_THAT(shown(), ElementsAre("# BODYGUARD WEAPONS", "> REMOVE ALL WEAPONS",
+                                     "  MELEE WEAPONS", "  THROWN WEAPONS", "  PISTOLS", "  SMG",
+                                     "  SHOTGUNS", "  ASSAULT RIFLES", "  SNIPER RIFLES",
+                                     "  LIGHT MACHINE GUNS", "  HEAVY WEAPONS", "  MISC WEAPONS"));
     const std::vector<std::string> lines = shown();
-    for (std::size_t k = 0; k < weaponCategoryCount; ++k) {
-        EXPECT_EQ(lines[k + 2], weaponCatalogue[k].menu.title) << "line " << k + 1;
-        EXPECT_EQ(weaponCatalogue[k].menu.select, giveWeapon) << weaponCatalogue[k].menu.title;
-    }
+    for (std::size_t k = 0; k < weaponCategoryCount; ++k)
+        EXPECT_EQ(lines[k + 2], "  " + std::string(weaponCatalogue[k].menu.title))
+            << "line " << k + 1;
 }
 
 TEST_F(Play, UpFromTheFirstLineMakesMiscWeaponsActive) {
     enter({1});
     step(VK_NUMPAD8);
-    EXPECT_EQ(shown().back(), ">MISC WEAPONS");
+    EXPECT_EQ(shown().back(), "> MISC WEAPONS");
 }
 
 TEST_F(Play, SniperRiflesListsItsThreeAndLeavesBackToItsLine) {
     enter({1, 7});
-    EXPECT_THAT(shown(),
-                ElementsAre("SNIPER RIFLES", ">SNIPER RIFLE", "HEAVY SNIPER", "MARKSMAN RIFLE"));
+    EXPECT_THAT(shown(), ElementsAre("# SNIPER RIFLES", "> SNIPER RIFLE", "  HEAVY SNIPER",
+                                     "  MARKSMAN RIFLE"));
     step(VK_NUMPAD0);
-    EXPECT_EQ(shown()[0], "BODYGUARD WEAPONS");
-    EXPECT_EQ(shown()[8], ">SNIPER RIFLES");
+    EXPECT_EQ(shown()[0], "# BODYGUARD WEAPONS");
+    EXPECT_EQ(shown()[8], "> SNIPER RIFLES");
 }
 
 TEST_F(Play, TheLongestCaptionIsShownUncut) {
     enter({1, 1});
     step(VK_NUMPAD2, 6);
-    EXPECT_EQ(shown()[7], ">ANTIQUE CAVALRY DAGGER");
+    EXPECT_EQ(shown()[7], "> ANTIQUE CAVALRY DAGGER");
 }
 
 TEST_F(Play, BothKeysToggleTheTwoLightMachineGuns) {
@@ -59,14 +58,14 @@ TEST_F(Play, EachCategoryRemembersItsOwnLine) {
     step(VK_NUMPAD2, 6);
     step(VK_NUMPAD0);
     choose(scriptState.weaponsMenuIndex, 4);
-    EXPECT_EQ(shown()[0], "SMG");
-    EXPECT_EQ(shown()[1], ">MICRO SMG");
+    EXPECT_EQ(shown()[0], "# SMG");
+    EXPECT_EQ(shown()[1], "> MICRO SMG");
     closeMenus();
     openMainMenu(cursor);
     cursor += 200;
     choose(scriptState.mainMenuIndex, 1);
     choose(scriptState.weaponsMenuIndex, 3);
-    EXPECT_EQ(shown()[7], ">HEAVY PISTOL");
+    EXPECT_EQ(shown()[7], "> HEAVY PISTOL");
 }
 
 TEST_F(Play, AHeldSelectionGivesOnceAtEveryReading) {

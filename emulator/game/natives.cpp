@@ -388,8 +388,4 @@ const NativeInfo* findNative(std::string_view name) {
     return nullptr;
 }
 
-std::span<const NativeInfo> knownNatives() {
-    return table;
-}
-
 }  // namespace emu

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <span>
 #include <string_view>
 
 namespace emu {
@@ -91,7 +90,5 @@ inline constexpr std::string_view resultKinds = "niufv";
 const NativeInfo* findNative(std::uint64_t hash);
 // The native the emulator names `name`, or null.
 const NativeInfo* findNative(std::string_view name);
-// Every native the host game knows, by hash.
-std::span<const NativeInfo> knownNatives();
 
 }  // namespace emu

@@ -1,9 +1,9 @@
 // The emulated ScriptHookV.dll: the five host functions, exported under the names the script
 // host gives them (a .def made from retinue.def). It works only inside retinue-host.exe, whose
 // emulated host it forwards every call to; loaded anywhere else, it refuses to load.
+#include "host/script_host_table.h"
 #include "runtime/platform.h"  // <windows.h>
 #include "runtime/script_host.h"
-#include "windows/script_host_table.h"
 
 namespace {
 const emu::ScriptHostTable* host = nullptr;

@@ -24,17 +24,15 @@ void removeProps() {
     natives::clearAllProps(scriptState.currentBodyguard);
 }
 
-constexpr MenuItem items[] = {
-    {"DEFAULT VARIATION", nullptr, nullptr},
-    {"RANDOM HAT/GLASSES", nullptr, nullptr},
-    {"RANDOM VARIATION", nullptr, nullptr},
-    {"REMOVE HAT/GLASSES", nullptr, nullptr},
+constexpr ActionLine lines[] = {
+    {"DEFAULT VARIATION", defaultVariation},
+    {"RANDOM HAT/GLASSES", randomProps},
+    {"RANDOM VARIATION", randomVariation},
+    {"REMOVE HAT/GLASSES", removeProps},
 };
 
-constexpr void (*actions[])() = {defaultVariation, randomProps, randomVariation, removeProps};
-
 constexpr ListMenu appearanceMenu =
-    actionMenu<items, actions>("BODYGUARD APPEARANCE", &scriptState.appearanceMenuIndex);
+    actionMenu<lines>("BODYGUARD APPEARANCE", &scriptState.appearanceMenuIndex);
 
 }  // namespace
 

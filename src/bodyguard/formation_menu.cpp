@@ -16,7 +16,7 @@ constexpr MenuItem items[] = {
     {"3", nullptr, nullptr},
 };
 
-void setFormation(const ListMenu& /*menu*/, std::int32_t line) {
+void setFormation(std::int32_t line) {
     natives::setGroupFormation(scriptState.playerGroup, line);
 }
 

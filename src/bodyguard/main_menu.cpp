@@ -16,17 +16,14 @@ void dismissAll() {
 }
 
 // Drawn as stored: the main menu's lines are not padded.
-constexpr const char* captions[] = {
-    "SPAWN", "WEAPONS", "APPEARANCE", "FORMATION", "MISC", "DELETE", "DISMISS ALL",
+constexpr ActionLine lines[] = {
+    {"SPAWN", runSpawnMenu},           {"WEAPONS", runWeaponsMenu},
+    {"APPEARANCE", runAppearanceMenu}, {"FORMATION", runFormationMenu},
+    {"MISC", runMiscOptionsMenu},      {"DELETE", deleteBodyguard},
+    {"DISMISS ALL", dismissAll},
 };
 
-constexpr void (*actions[])() = {
-    runSpawnMenu,       runWeaponsMenu,  runAppearanceMenu, runFormationMenu,
-    runMiscOptionsMenu, deleteBodyguard, dismissAll,
-};
-
-constexpr ListMenu mainMenu =
-    actionMenu<captions, actions>("TOLVERANDISKEM", &scriptState.mainMenuIndex);
+constexpr ListMenu mainMenu = bareActionMenu<lines>("TOLVERANDISKEM", &scriptState.mainMenuIndex);
 
 }  // namespace
 

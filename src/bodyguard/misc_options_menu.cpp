@@ -26,17 +26,15 @@ void removeBlip() {
     natives::removeBlip(&scriptState.bodyguardBlip);
 }
 
-constexpr MenuItem items[] = {
-    {"SET INVINCIBLE", nullptr, nullptr},
-    {"SET VULNERABLE", nullptr, nullptr},
-    {"ADD BLIP", nullptr, nullptr},
-    {"REMOVE BLIP", nullptr, nullptr},
+constexpr ActionLine lines[] = {
+    {"SET INVINCIBLE", setInvincible},
+    {"SET VULNERABLE", setVulnerable},
+    {"ADD BLIP", addBlip},
+    {"REMOVE BLIP", removeBlip},
 };
 
-constexpr void (*actions[])() = {setInvincible, setVulnerable, addBlip, removeBlip};
-
 constexpr ListMenu miscOptionsMenu =
-    actionMenu<items, actions>("MISC OPTIONS", &scriptState.miscOptionsMenuIndex);
+    actionMenu<lines>("MISC OPTIONS", &scriptState.miscOptionsMenuIndex);
 
 }  // namespace
 

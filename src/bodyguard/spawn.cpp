@@ -16,7 +16,8 @@ Ped createBodyguardPed(Hash model, float x, float y, float z) {
 // menus do.
 bool spawnBodyguard() {
     ScriptState& s = scriptState;
-    s.modelHash = natives::hashKey(pedModelNames[s.spawnPage * spawnColumns + s.spawnColumn]);
+    const PedModel& model = pedModelCatalogue[s.spawnPage * spawnColumns + s.spawnColumn];
+    s.modelHash = natives::hashKey(model.modelName);
 
     const Ped player = natives::playerPed();
     const Vector3 at = natives::offsetFromEntity(player, 0.0f, 5.0f, 0.0f);

@@ -18,6 +18,17 @@ constexpr DWORD periodAfterPageMs = 200;
 constexpr DWORD periodAfterSpawnMs = 200;
 constexpr DWORD periodIdleMs = 0;
 
+// The cells stand in a row under the title, 110 pixels apart, at the plain scale even when
+// active.
+LineStyle cell(std::int32_t column, bool active) {
+    return {.lineWidth = 100,
+            .lineHeight = 5,
+            .lineTop = 200,
+            .lineLeft = static_cast<float>(column) * 110.0f + 100.0f,
+            .textLeft = 5,
+            .active = active};
+}
+
 // The title, then the cells from left to right; the active cell is drawn in its place. A row
 // without a model gets no cell.
 void drawSpawnMenu() {
@@ -26,14 +37,12 @@ void drawSpawnMenu() {
 
     char title[32];
     formatCaption(title, "SPAWN BODYGUARD   %d / %d", scriptState.spawnPage + 1, spawnPages);
-    drawMenuLine(OwnedString(title, &arena), 350, 15, 18, 0, 5, false, true, true);
+    drawMenuLine(OwnedString(title, &arena), menuTitleLine(350));
 
     for (std::int32_t c = 0; c < spawnColumns; ++c) {
-        const std::int32_t row = scriptState.spawnPage * spawnColumns + c;
-        if (pedModelNames[row][0] == '\0') continue;
-        drawMenuLine(OwnedString(pedModelCaptions[row], &arena), 100, 5, 200,
-                     static_cast<float>(c) * 110.0f + 100.0f, 5, c == scriptState.spawnColumn,
-                     false, false);
+        const PedModel& model = pedModelCatalogue[scriptState.spawnPage * spawnColumns + c];
+        if (model.modelName[0] == '\0') continue;
+        drawMenuLine(OwnedString(model.caption, &arena), cell(c, c == scriptState.spawnColumn));
     }
 }
 

@@ -111,44 +111,42 @@ struct CategoryTables {
     WeaponRef weapons[N];
 };
 
-template <std::size_t N>
-constexpr CategoryTables<N> tables(const WeaponRow (&rows)[N]) {
-    CategoryTables<N> t{};
-    for (std::size_t i = 0; i < N; ++i) {
+template <auto& rows>
+inline constexpr auto tablesOf = [] {
+    CategoryTables<std::size(rows)> t{};
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
         t.items[i] = MenuItem{rows[i].caption, nullptr, nullptr};
         t.weapons[i] = rows[i].weapon;
     }
     return t;
+}();
+
+// The select action of the category of `rows`.
+template <auto& rows>
+void giveRowWeapon(std::int32_t line) {
+    giveWeapon(rows[line].weapon);
 }
 
-constexpr auto melee = tables(meleeRows);
-constexpr auto thrown = tables(thrownRows);
-constexpr auto pistols = tables(pistolRows);
-constexpr auto smg = tables(smgRows);
-constexpr auto shotguns = tables(shotgunRows);
-constexpr auto assaultRifles = tables(assaultRifleRows);
-constexpr auto sniperRifles = tables(sniperRifleRows);
-constexpr auto machineGuns = tables(machineGunRows);
-constexpr auto heavy = tables(heavyRows);
-constexpr auto misc = tables(miscRows);
-
-template <std::size_t N>
-constexpr WeaponCategory category(std::size_t index, const CategoryTables<N>& t,
-                                  std::int32_t* line) {
-    return {{weaponCategoryTitles[index], t.items, nullptr, N, line, giveWeapon}, t.weapons};
+// The category of `rows` under the title of the weapons menu's line index + 1.
+template <auto& rows>
+constexpr WeaponCategory category(std::size_t index, std::int32_t* line) {
+    constexpr auto& t = tablesOf<rows>;
+    constexpr auto count = static_cast<std::int32_t>(std::size(rows));
+    return {{weaponCategoryTitles[index], t.items, nullptr, count, line, giveRowWeapon<rows>},
+            t.weapons};
 }
 
 }  // namespace
 
 constinit const WeaponCategory weaponCatalogue[weaponCategoryCount] = {
-    category(0, melee, &scriptState.meleeWeaponsMenuIndex),
-    category(1, thrown, &scriptState.thrownWeaponsMenuIndex),
-    category(2, pistols, &scriptState.pistolsMenuIndex),
-    category(3, smg, &scriptState.smgMenuIndex),
-    category(4, shotguns, &scriptState.shotgunsMenuIndex),
-    category(5, assaultRifles, &scriptState.assaultRiflesMenuIndex),
-    category(6, sniperRifles, &scriptState.sniperRiflesMenuIndex),
-    category(7, machineGuns, &scriptState.lightMachineGunsMenuIndex),
-    category(8, heavy, &scriptState.heavyWeaponsMenuIndex),
-    category(9, misc, &scriptState.miscWeaponsMenuIndex),
+    category<meleeRows>(0, &scriptState.meleeWeaponsMenuIndex),
+    category<thrownRows>(1, &scriptState.thrownWeaponsMenuIndex),
+    category<pistolRows>(2, &scriptState.pistolsMenuIndex),
+    category<smgRows>(3, &scriptState.smgMenuIndex),
+    category<shotgunRows>(4, &scriptState.shotgunsMenuIndex),
+    category<assaultRifleRows>(5, &scriptState.assaultRiflesMenuIndex),
+    category<sniperRifleRows>(6, &scriptState.sniperRiflesMenuIndex),
+    category<machineGunRows>(7, &scriptState.lightMachineGunsMenuIndex),
+    category<heavyRows>(8, &scriptState.heavyWeaponsMenuIndex),
+    category<miscRows>(9, &scriptState.miscWeaponsMenuIndex),
 };

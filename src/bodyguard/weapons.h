@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <type_traits>
 
 #include "menu/list_menu.h"
 
@@ -15,13 +14,11 @@ struct WeaponRef {
     const char* key;     // hashed anew at every selection; never cached
 };
 
-// One category menu. Its select action is giveWeapon, which gets back to the category from the
-// menu it is given: the menu is the first member of a standard-layout record.
+// One category menu, and the weapon each of its lines gives.
 struct WeaponCategory {
-    ListMenu menu;
+    ListMenu menu;             // its select action gives weapons[line]
     const WeaponRef* weapons;  // parallel to menu.items
 };
-static_assert(std::is_standard_layout_v<WeaponCategory> && offsetof(WeaponCategory, menu) == 0);
 
 inline constexpr std::size_t weaponCategoryCount = 10;
 inline constexpr std::size_t weaponCount = 56;
@@ -37,9 +34,8 @@ inline constexpr const char* weaponCategoryTitles[weaponCategoryCount] = {
 // In the order of weaponCategoryTitles.
 extern const WeaponCategory weaponCatalogue[weaponCategoryCount];
 
-// The select action of every category: gives the weapon of `line` to the current bodyguard.
-// `menu` must be the menu of a WeaponCategory.
-void giveWeapon(const ListMenu& menu, std::int32_t line);
+// Gives `weapon` to the current bodyguard: what selecting a line of a category does.
+void giveWeapon(const WeaponRef& weapon);
 
 // Runs one category menu until the player leaves it.
 void runWeaponCategoryMenu(const WeaponCategory& category);

@@ -18,7 +18,7 @@ constexpr auto items = [] {
     return lines;
 }();
 
-void select(const ListMenu& /*menu*/, std::int32_t line) {
+void select(std::int32_t line) {
     if (line == 0)
         natives::removeAllWeapons(scriptState.currentBodyguard, true);
     else

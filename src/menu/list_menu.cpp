@@ -19,6 +19,27 @@ OwnedString lineText(const ListMenu& menu, std::int32_t i, FrameArena* memory) {
     return menuLineText(OwnedString(item.caption, memory), item.state);
 }
 
+// Every list menu's lines stand in one column under its title, the items 36 pixels apart; the
+// active one is a pixel wider and stands out by two above and below.
+LineStyle itemLine(std::int32_t i) {
+    return {.lineWidth = 250,
+            .lineHeight = 9,
+            .lineTop = static_cast<float>(36 * i + 60),
+            .lineLeft = 0,
+            .textLeft = 9,
+            .rescaleText = true};
+}
+
+LineStyle activeLine(std::int32_t i) {
+    return {.lineWidth = 251,
+            .lineHeight = 11,
+            .lineTop = static_cast<float>(36 * i + 56),
+            .lineLeft = 0,
+            .textLeft = 7,
+            .active = true,
+            .rescaleText = true};
+}
+
 // Title, then every line but the active one from the top, then the active line over its
 // neighbours.
 void drawListMenu(const ListMenu& menu) {
@@ -26,15 +47,13 @@ void drawListMenu(const ListMenu& menu) {
     std::byte buffer[1024];
     FrameArena arena(buffer, sizeof buffer);
 
-    drawMenuLine(OwnedString(menu.title, &arena), 250, 15, 18, 0, 5, false, true, true);
+    drawMenuLine(OwnedString(menu.title, &arena), menuTitleLine(250));
     const std::int32_t active = *menu.line;
     for (std::int32_t i = 0; i < menu.count; ++i) {
         if (i == active) continue;
-        drawMenuLine(lineText(menu, i, &arena), 250, 9, static_cast<float>(36 * i + 60), 0, 9,
-                     false, false, true);
+        drawMenuLine(lineText(menu, i, &arena), itemLine(i));
     }
-    drawMenuLine(lineText(menu, active, &arena), 251, 11, static_cast<float>(36 * active + 56), 0,
-                 7, true, false, true);
+    drawMenuLine(lineText(menu, active, &arena), activeLine(active));
 }
 
 }  // namespace
@@ -57,7 +76,7 @@ void runListMenu(const ListMenu& menu) {
 
         if (select) {
             playNavSound();
-            menu.select(menu, line);
+            menu.select(line);
             period = periodAfterSelectMs;
         } else if (leave) {
             playNavSound();

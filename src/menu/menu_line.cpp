@@ -12,7 +12,8 @@ struct Colour {
     std::int32_t r, g, b, a;
 };
 
-struct LineStyle {
+// What the flags of a line choose.
+struct LinePaint {
     Colour text;
     Colour rect;
     float scale;
@@ -24,19 +25,19 @@ constexpr Colour black{0, 0, 0, 255};
 constexpr Colour titleRed{255, 51, 51, 255};
 
 // Later rules override earlier ones: default, then active, then title.
-LineStyle lineStyle(bool active, bool title, bool rescaleText) {
-    LineStyle style{white, black, 0.35f, 0};
-    if (active) {
-        style.text = black;
-        style.rect = white;
-        if (rescaleText) style.scale = 0.4f;
+LinePaint linePaint(const LineStyle& line) {
+    LinePaint paint{white, black, 0.35f, 0};
+    if (line.active) {
+        paint.text = black;
+        paint.rect = white;
+        if (line.rescaleText) paint.scale = 0.4f;
     }
-    if (title) {
-        style.rect = titleRed;
-        if (rescaleText) style.scale = 0.5f;
-        style.font = 1;
+    if (line.title) {
+        paint.rect = titleRed;
+        if (line.rescaleText) paint.scale = 0.5f;
+        paint.font = 1;
     }
-    return style;
+    return paint;
 }
 
 void setTextColour(Colour c) {
@@ -52,10 +53,10 @@ void drawRect(float x, float y, float width, float height, Colour c) {
     natives::drawRect(x, y, width, height, c.r, c.g, c.b, c.a);
 }
 
-void applyTextSettings(const LineStyle& style) {
-    natives::setTextFont(style.font);
-    natives::setTextScale(0.0f, style.scale);
-    setTextColour(style.text);
+void applyTextSettings(const LinePaint& paint) {
+    natives::setTextFont(paint.font);
+    natives::setTextScale(0.0f, paint.scale);
+    setTextColour(paint.text);
     natives::setTextCentre(0);
     setTextDropShadow();
     setTextEdge();
@@ -63,9 +64,8 @@ void applyTextSettings(const LineStyle& style) {
 
 }  // namespace
 
-void drawMenuLine(OwnedString caption, float lineWidth, float lineHeight, float lineTop,
-                  float lineLeft, float textLeft, bool active, bool title, bool rescaleText) {
-    const LineStyle style = lineStyle(active, title, rescaleText);
+void drawMenuLine(OwnedString caption, const LineStyle& line) {
+    const LinePaint paint = linePaint(line);
 
     std::int32_t width = 0;
     std::int32_t height = 0;
@@ -73,29 +73,29 @@ void drawMenuLine(OwnedString caption, float lineWidth, float lineHeight, float 
     const float perWidth = 1.0f / static_cast<float>(width);
     const float perHeight = 1.0f / static_cast<float>(height);
 
-    const float w = lineWidth * perWidth;
-    const float h = lineHeight * perHeight;
-    const float top = lineTop * perHeight;
-    const float left = lineLeft * perWidth;
-    const float textX = (textLeft + lineLeft) * perWidth;
+    const float w = line.lineWidth * perWidth;
+    const float h = line.lineHeight * perHeight;
+    const float top = line.lineTop * perHeight;
+    const float left = line.lineLeft * perWidth;
+    const float textX = (line.textLeft + line.lineLeft) * perWidth;
     const float textY = top + 0.00278f + h - 0.005f;
 
-    applyTextSettings(style);
+    applyTextSettings(paint);
     natives::beginTextDraw("STRING");
     natives::addTextString(caption.c_str());
     natives::endTextDraw(textX, textY);
 
     // the rectangle grows with the number of lines the text takes
-    applyTextSettings(style);
+    applyTextSettings(paint);
     natives::beginTextLineCount("STRING");
     natives::addTextString(caption.c_str());
     const std::int32_t lines = natives::endTextLineCount(textX, textY);
 
     // font 0 on every line, title lines included
-    const float charHeight = natives::getCharacterHeight(style.scale, 0);
+    const float charHeight = natives::getCharacterHeight(paint.scale, 0);
 
     const float rectHeight = static_cast<float>(lines) * charHeight + h * 2.0f + 0.005f;
-    drawRect(w * 0.5f + left, (top + 0.00278f) + rectHeight * 0.5f, w, rectHeight, style.rect);
+    drawRect(w * 0.5f + left, (top + 0.00278f) + rectHeight * 0.5f, w, rectHeight, paint.rect);
 }
 
 OwnedString menuLineText(OwnedString caption, const bool* state) {

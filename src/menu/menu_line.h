@@ -9,12 +9,33 @@
 // buffer as their memory, so drawing takes nothing from the heap.
 using OwnedString = std::basic_string<char, std::char_traits<char>, FrameAllocator<char>>;
 
-// Draws `caption` on its rectangle. Lengths are pixels of the resolution the host reports:
-// `lineHeight` is the margin above and below the text, `textLeft` the text's offset from
-// `lineLeft`. `active` and `title` choose the colours, `rescaleText` the larger active and title
-// scales.
-void drawMenuLine(OwnedString caption, float lineWidth, float lineHeight, float lineTop,
-                  float lineLeft, float textLeft, bool active, bool title, bool rescaleText);
+// Where a line stands and how it looks, given by name where it is used:
+// {.lineWidth = 250, .lineHeight = 15, ..., .title = true}. Lengths are pixels of the resolution
+// the host reports.
+struct LineStyle {
+    float lineWidth = 0;       // of the rectangle
+    float lineHeight = 0;      // the margin above the text, and again below it
+    float lineTop = 0;         // the rectangle's top
+    float lineLeft = 0;        // the rectangle's left edge
+    float textLeft = 0;        // the text's offset from lineLeft
+    bool active = false;       // black text on white
+    bool title = false;        // on the red rectangle, in font 1
+    bool rescaleText = false;  // the larger active and title scales; else 0.35 for every line
+};
+
+// Draws `caption` on its rectangle.
+void drawMenuLine(OwnedString caption, const LineStyle& line);
+
+// The title line every menu starts with; the spawn grid's is wider than a list menu's.
+constexpr LineStyle menuTitleLine(float lineWidth) {
+    return {.lineWidth = lineWidth,
+            .lineHeight = 15,
+            .lineTop = 18,
+            .lineLeft = 0,
+            .textLeft = 5,
+            .title = true,
+            .rescaleText = true};
+}
 
 // The caption padded with spaces to 18 characters, then " [ON]" or " [OFF]" when `state` is set.
 OwnedString menuLineText(OwnedString caption, const bool* state);

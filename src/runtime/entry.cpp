@@ -1,5 +1,6 @@
 // The library entry: the loader calls it, and on process attach it hands the script to the host.
-#include "runtime/platform.h"
+#include "runtime/entry.h"
+
 #include "runtime/script.h"
 #include "runtime/script_host.h"
 

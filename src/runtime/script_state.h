@@ -35,5 +35,7 @@ struct ScriptState {
     std::int32_t miscOptionsMenuIndex;
 };
 
-// Zero when the library is loaded; never freed, reset or saved.
+// Zero when the library is loaded, and kept for as long as it stays loaded: the plug-in never
+// frees, resets or saves it. A host that links the plug-in in, rather than loading it as a
+// library, zeroes it before every load after the first (retinueFreshLoad), as a fresh load would.
 extern ScriptState scriptState;

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "host/host_core.h"
+#include "host/script_host_table.h"
 #include "runtime/script_host.h"
-#include "windows/script_host_table.h"
 
 // The five host functions of script_host.cpp, for the emulated ScriptHookV.dll to call.
 extern "C" {

@@ -1,0 +1,96 @@
+#include "cli/inputs.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "base/quote.h"
+#include "cli/command_line.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace emu {
+
+namespace {
+
+constexpr const char* standardInput = "-";
+
+std::string cannotBeRead(const std::string& path) {
+    return scenarioName(path) + ": cannot be read: " + reasonOf(errno);
+}
+
+std::string readFile(const std::string& path) {
+    std::error_code error;
+    if (fs::is_directory(path, error))
+        throw UsageError(printable(path) + ": is a directory, not a scenario file");
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw UsageError(cannotBeRead(path));
+    std::stringstream text;
+    text << file.rdbuf();
+    if (file.bad()) throw UsageError(cannotBeRead(path));
+    return text.str();
+}
+
+std::string readStandardInput() {
+#ifdef _WIN32
+    ::_setmode(::_fileno(stdin), _O_BINARY);  // the bytes as they are: a CR stays a CR
+#endif
+    std::string text;
+    char buffer[1 << 16];
+    errno = 0;
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, stdin))
+        text.append(buffer, n);
+    if (std::ferror(stdin)) throw UsageError(cannotBeRead(standardInput));
+    return text;
+}
+
+}  // namespace
+
+Scenario readScenario(const std::string& path) {
+    const std::string text = path == standardInput ? readStandardInput() : readFile(path);
+    try {
+        return parseScenario(text);
+    } catch (const ScenarioError& e) {
+        throw UsageError(scenarioName(path) + ":" + std::to_string(e.line) + ": " + e.what());
+    }
+}
+
+std::string scenarioName(const std::string& path) {
+    return path == standardInput ? "standard input" : printable(path);
+}
+
+fs::path scenarioFile(const std::string& path) {
+    if (path != standardInput) return path;
+#ifdef _WIN32
+    return {};
+#else
+    std::error_code error;
+    const fs::path input = "/proc/self/fd/0";
+    return fs::is_regular_file(input, error) ? input : fs::path();
+#endif
+}
+
+fs::path runningProgram() {
+#ifdef _WIN32
+    std::wstring name(MAX_PATH, L'\0');
+    while (true) {
+        const DWORD size =
+            ::GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+        if (size == 0) return {};
+        if (size < name.size()) return name.substr(0, size);
+        name.resize(name.size() * 2);  // cut short: try again with room
+    }
+#else
+    return "/proc/self/exe";
+#endif
+}
+
+}  // namespace emu

@@ -1,0 +1,237 @@
+#include "cli/run_request.h"
+
+#include <string_view>
+#include <type_traits>
+
+#include "picture/picture.h"
+
+namespace emu {
+
+namespace {
+
+// ---- how each value is read
+
+constexpr std::string_view standardStreams = "; - is standard output";
+
+std::string outputPath(const OptionValue& value) {
+    if (value.text().empty()) value.fail("the path is empty");
+    return value.text();
+}
+
+// frame,native,key,tick,wait: the kinds a trace may be cut to; a fault is always traced
+std::string tracedKinds() {
+    std::string names;
+    for (std::size_t k = 0; k < std::size(eventKindNames); ++k) {
+        if (static_cast<EventKind>(k) == EventKind::fault) continue;
+        if (!names.empty()) names += ',';
+        names += eventKindNames[k];
+    }
+    return names;
+}
+
+std::uint32_t eventMask(const OptionValue& value) {
+    std::uint32_t mask = eventBit(EventKind::fault);
+    std::string_view rest = value.text();
+    while (true) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view name = rest.substr(0, comma);
+        if (name == eventKindNames[static_cast<std::size_t>(EventKind::fault)])
+            value.fail("faults are always traced; LIST names the other kinds, of " + tracedKinds());
+        std::size_t k = 0;
+        while (k < std::size(eventKindNames) && eventKindNames[k] != name)
+            ++k;
+        if (k == std::size(eventKindNames)) value.fail("unknown event kind " + quotedWord(name));
+        mask |= eventBit(static_cast<EventKind>(k));
+        if (comma == std::string_view::npos) return mask;
+        rest = rest.substr(comma + 1);
+    }
+}
+
+void readScreen(RunRequest& request, const OptionValue& value) {
+    const std::string_view text = value.text();
+    const std::size_t x = text.find('x', 1);
+    if (x == std::string_view::npos) value.fail("expected WxH, got " + quotedWord(text));
+    request.options.screenWidth = value.number<std::int32_t>(text.substr(0, x));
+    request.options.screenHeight = value.number<std::int32_t>(text.substr(x + 1));
+}
+
+// A hostile answer: a number the game answers with, or a flag that makes it answer badly.
+template <auto answer>
+void readAnswer(RunRequest& request, const OptionValue& value) {
+    auto& field = request.options.answers.*answer;
+    if constexpr (std::is_same_v<std::remove_reference_t<decltype(field)>, bool>)
+        field = true;
+    else
+        field = value.number<typename std::remove_reference_t<decltype(field)>::value_type>();
+}
+
+PictureArg pictureArg(const OptionValue& value) {
+    const std::string& text = value.text();
+    const std::size_t at = text.rfind('@');
+    if (at == std::string::npos || at == 0 || at + 1 == text.size())
+        value.fail("expected FILE@MS, got " + quotedWord(text));
+    if (text.compare(0, at, "-") == 0) value.failAsGiven("a picture goes to a file, not to -");
+    return {text, text.substr(0, at),
+            value.number<std::uint64_t>(std::string_view(text).substr(at + 1))};
+}
+
+AnimationArg animationArg(const OptionValue& value) {
+    const std::string& text = value.text();
+    const std::size_t at = text.rfind('@');
+    const std::string_view times =
+        at == std::string::npos ? std::string_view() : std::string_view(text).substr(at + 1);
+    const std::size_t slash = times.find('/');
+    const std::string_view span = times.substr(0, slash);
+    const std::size_t split = span.find('-');
+    if (at == std::string::npos || at == 0 || split == std::string_view::npos)
+        value.fail("expected FILE@FROM-TO or FILE@FROM-TO/N, got " + quotedWord(text));
+    if (text.compare(0, at, "-") == 0) value.failAsGiven("an animation goes to a file, not to -");
+    AnimationArg arg{text, text.substr(0, at), value.number<std::uint64_t>(span.substr(0, split)),
+                     value.number<std::uint64_t>(span.substr(split + 1))};
+    if (slash != std::string_view::npos)
+        arg.every = value.number<std::uint64_t>(times.substr(slash + 1));
+    if (arg.from >= arg.to) value.failAsGiven("FROM must be before TO");
+    if (arg.every == 0) value.failAsGiven("/N takes every Nth frame, from 1");
+    return arg;
+}
+
+std::string pluginHelp(bool linkedIn) {
+    return linkedIn ? "for the Windows host, which loads the plug-in from FILE; this host has it "
+                      "linked in and refuses the option"
+                    : "loads the plug-in from FILE, retinue.asi; this host links none in";
+}
+
+std::string size(std::int64_t width, std::int64_t height) {
+    return std::to_string(width) + "x" + std::to_string(height);
+}
+
+}  // namespace
+
+// ---- the table
+
+std::vector<Option<RunRequest>> runOptions(const Plugin& linked) {
+    using R = RunRequest;
+    using V = OptionValue;
+    const Options byDefault;
+    return {
+        {.name = "SCENARIO",
+         .help = "the scenario file: keys at virtual times in ms, world lines, and its end; - is "
+                 "standard input",
+         .read = [](R& r, const V& v) { r.scenario = v.text(); }},
+        {.name = "--plugin",
+         .value = "FILE",
+         .help = pluginHelp(linked.entry != nullptr),
+         .read =
+             [](R& r, const V& v) {
+                 if (v.text().empty()) v.fail("the path is empty");
+                 r.plugin.file = v.text();
+             }},
+        {.name = "--trace",
+         .value = "FILE",
+         .help = "writes the trace to FILE as it runs, a JSON object an event" +
+                 std::string(standardStreams),
+         .read = [](R& r, const V& v) { r.trace = outputPath(v); }},
+        {.name = "--world",
+         .value = "FILE",
+         .help = "writes the world at the end to FILE as JSON" + std::string(standardStreams),
+         .read = [](R& r, const V& v) { r.world = outputPath(v); }},
+        {.name = "--png",
+         .value = "FILE@MS",
+         .help = "draws the frame shown at MS ms to FILE as a PNG, on screens up to " +
+                 size(largestPictureSide, largestPictureSide) + "; repeatable",
+         .read = [](R& r, const V& v) { r.pictures.push_back(pictureArg(v)); },
+         .repeatable = true},
+        {.name = "--anim",
+         .value = "FILE@FROM-TO[/N]",
+         .help = "draws the frames shown from FROM to TO ms to FILE as a looping GIF, each for its "
+                 "virtual time; /N takes every Nth frame; repeatable",
+         .read = [](R& r, const V& v) { r.animations.push_back(animationArg(v)); },
+         .repeatable = true},
+        {.name = "--show",
+         .help = "prints each new screen of the menus, headed by its virtual time in ms",
+         .read = [](R& r, const V&) { r.show = true; }},
+        {.name = "--events",
+         .value = "LIST",
+         .help = "traces only the kinds in LIST, of " + tracedKinds() + "; faults always",
+         .byDefault = "all",
+         .read = [](R& r, const V& v) { r.options.events = eventMask(v); }},
+        {.name = "--start-tick",
+         .value = "N",
+         .help = "the tick count when the host starts",
+         .byDefault = std::to_string(byDefault.startTick) + ", or the scenario's start-tick",
+         .read =
+             [](R& r, const V& v) {
+                 r.options.startTick = v.number<std::uint32_t>();
+                 r.startTickGiven = true;
+             }},
+        {.name = "--frame-ms",
+         .value = "N",
+         .help = "the virtual length of a frame in ms",
+         .byDefault = std::to_string(byDefault.frameMs),
+         .read =
+             [](R& r, const V& v) {
+                 r.options.frameMs = v.number<std::uint32_t>();
+                 if (r.options.frameMs == 0) v.fail("a frame lasts at least 1 ms");
+             }},
+        {.name = "--screen",
+         .value = "WxH",
+         .help = "the resolution the game reports; the menus are laid out for 1280x720 and "
+                 "overlap at others",
+         .byDefault = size(byDefault.screenWidth, byDefault.screenHeight),
+         .read = readScreen},
+        // ---- the host game answering badly
+        {.name = "--line-count",
+         .value = "N",
+         .help = "the game answers N to every line count",
+         .byDefault = "the lines the text takes",
+         .read = readAnswer<&HostileAnswers::lineCount>},
+        {.name = "--char-height",
+         .value = "X",
+         .help = "the game answers X to every character height; nan and inf too",
+         .byDefault = "0.05 * scale * screen height",
+         .read = readAnswer<&HostileAnswers::characterHeight>},
+        {.name = "--create-ped",
+         .value = "N",
+         .help = "creating a ped answers handle N and makes nothing",
+         .byDefault = "a new ped",
+         .read = readAnswer<&HostileAnswers::createdPed>},
+        {.name = "--add-blip",
+         .value = "N",
+         .help = "adding a blip answers handle N and makes nothing",
+         .byDefault = "a new blip",
+         .read = readAnswer<&HostileAnswers::addedBlip>},
+        {.name = "--flaky-model-checks",
+         .help = "the model checks say no at every third call",
+         .read = readAnswer<&HostileAnswers::flakyModelChecks>},
+    };
+}
+
+// ---- the checks of the whole
+
+namespace {
+
+bool drawable(std::int32_t side) {
+    return side >= 1 && side <= largestPictureSide;
+}
+
+void checkDrawn(const char* option, bool asked, const Options& options) {
+    if (!asked) return;
+    if (!picturesDrawn())
+        throw UsageError(std::string(option) +
+                         ": this host draws no pictures; the Linux host draws them");
+    if (!drawable(options.screenWidth) || !drawable(options.screenHeight))
+        throw UsageError(std::string(option) + ": pictures are drawn at screens of " + size(1, 1) +
+                         " to " + size(largestPictureSide, largestPictureSide) + ", not " +
+                         size(options.screenWidth, options.screenHeight));
+}
+
+}  // namespace
+
+void checkRequest(const RunRequest& request) {
+    if (request.plugin.file.empty() && request.plugin.entry == nullptr)
+        throw UsageError("no plug-in is linked into this host: give --plugin FILE");
+    checkDrawn("--png", !request.pictures.empty(), request.options);
+    checkDrawn("--anim", !request.animations.empty(), request.options);
+}
+
+}  // namespace emu
