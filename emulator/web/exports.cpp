@@ -92,10 +92,14 @@ EMSCRIPTEN_KEEPALIVE double retinue_played() {
 EMSCRIPTEN_KEEPALIVE double retinue_shown() {
     return session ? static_cast<double>(session->shown()) : -1;
 }
-// What was played since the fresh load, as a scenario's text.
+// What was played since the fresh load, as a scenario's text; its size in bytes, which a replay's
+// file may hold NULs among.
 EMSCRIPTEN_KEEPALIVE const char* retinue_scenario() {
     scenarioText = session ? session->scenario() : std::string();
     return scenarioText.c_str();
+}
+EMSCRIPTEN_KEEPALIVE double retinue_scenario_size() {
+    return static_cast<double>(scenarioText.size());
 }
 
 EMSCRIPTEN_KEEPALIVE int retinue_live_play() {

@@ -216,6 +216,16 @@ test('a seek shows the world that --world gives at that frame, and a link opens 
   }
 });
 
+test('a replay saves as the file it was loaded from, byte for byte', async () => {
+  // a comment may hold any byte, a NUL or one that is no UTF-8 among them
+  const odd = Buffer.from('# caf\xe9\x00 in a comment\nat 0 tap END\nend 100\n', 'latin1');
+  await page.setInputFiles('#keys-file', { name: 'odd.keys', mimeType: 'text/plain', buffer: odd });
+  await page.waitForFunction(() => document.getElementById('status').textContent.includes('odd.keys'));
+  const saved = await download('#save-scenario');
+  assert.equal(saved.name, 'odd.keys');
+  assert.ok(saved.bytes.equals(odd), `saved as ${JSON.stringify(saved.bytes.toString('latin1'))}`);
+});
+
 test('a bad link and a bad file are refused with the line run gives', async () => {
   const bad = 'at 0 tap END\nframes 16 17x0\nend 200\n';
   writeFileSync(join(work, 'bad.keys'), bad);

@@ -498,7 +498,8 @@
   }
 
   // The time of a new frame of live play: the wall clock's, since play began or resumed.
-  const liveNow = () => Math.max(0, Math.floor(performance.now() - session.started));
+  const liveNow = () =>
+    (session.started === null ? 0 : Math.max(0, Math.floor(performance.now() - session.started)));
 
   function pause() {
     if (!M || session.driven) return Promise.resolve(M ? shown() : -1);
@@ -725,12 +726,17 @@
 
   // ---- what was played, as a scenario and as a link
   const scenario = () => str(M._retinue_scenario());
+  // its bytes as they are, a replay's file as it was loaded
+  function scenarioBytes() {
+    const ptr = M._retinue_scenario();
+    return M.HEAPU8.slice(ptr, ptr + M._retinue_scenario_size());
+  }
   // the name a saved scenario goes by, and a link's: the replay's file, or play.keys
   const scenarioName = () => (session.live ? `${session.name}.keys` : session.file);
 
   document.getElementById('save-scenario').addEventListener('click', () => {
     if (!M) return;
-    download(new Blob([scenario()], { type: 'text/plain' }), scenarioName());
+    download(new Blob([scenarioBytes()], { type: 'text/plain' }), scenarioName());
   });
 
   // The link carries the scenario deflated, in base64 for a URL, after the '#', with the frame
@@ -748,7 +754,7 @@
 
   async function link() {
     if (!M) return '';
-    const zipped = await through(new TextEncoder().encode(scenario()),
+    const zipped = await through(scenarioBytes(),
       new CompressionStream('deflate-raw')).arrayBuffer();
     const where = new URLSearchParams({ frame: String(Math.max(0, shown())), name: scenarioName() });
     return `${location.href.replace(/#.*$/, '')}#${where}&keys=${base64url(new Uint8Array(zipped))}`;
