@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 #include "cli/run.h"
 #include "game/keys.h"
@@ -345,6 +346,37 @@ TEST(WebSession, SeekShowsAFrameAsPlayingToItDid) {
     EXPECT_EQ(session.shown(), 349) << "no further than what was played";
     EXPECT_TRUE(session.ended());
     EXPECT_EQ(session.traceBytes(), "") << "each frame is traced once";
+}
+
+// A link opens on its frame with the frames before it run untraced: the frame as a replay shows
+// it, and the trace from that frame on, the same bytes as the whole replay's from there.
+TEST(WebSession, ALinkOpensOnItsFrameTracedFromThereOn) {
+    std::string whole, screen, calls, panel;
+    {
+        const auto replayed = replay(spawnTwoArmOne);
+        emu::WebSession& session = *replayed;
+        while (!session.ended()) {
+            if (session.host().frame() == 300) session.keepNextCalls();
+            session.frame();
+            if (session.shown() == 300)
+                std::tie(screen, calls, panel) =
+                    std::tuple(session.screenJson(), session.callsJson(), session.panelJson());
+        }
+        whole = session.traceBytes();
+    }
+    const auto opened = replay(spawnTwoArmOne);
+    emu::WebSession& session = *opened;
+    session.openAt(300);
+    EXPECT_EQ(session.shown(), 300);
+    EXPECT_EQ(session.traceFrom(), 300u);
+    EXPECT_EQ(session.screenJson(), screen);
+    EXPECT_EQ(session.callsJson(), calls);
+    EXPECT_EQ(session.panelJson(), panel) << "the world, and the ped the menus act on";
+    while (!session.ended())
+        session.frame();
+    const std::size_t from = whole.find(R"({"ev":"frame","frame":300,)");
+    ASSERT_NE(from, std::string::npos);
+    EXPECT_TRUE(session.traceBytes() == whole.substr(from));
 }
 
 TEST(WebSession, AScenarioItCantReadIsToldByFileAndLine) {

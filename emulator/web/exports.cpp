@@ -77,6 +77,14 @@ EMSCRIPTEN_KEEPALIVE void retinue_frames(double count, double traceBytes) {
 EMSCRIPTEN_KEEPALIVE void retinue_seek(double frame) {
     if (session) session->seek(static_cast<std::uint64_t>(frame));
 }
+// From a fresh load, plays to frame `frame` untraced and shows it with its calls, as a link
+// opens; the trace holds the frames from that one on.
+EMSCRIPTEN_KEEPALIVE void retinue_open_at(double frame) {
+    if (session) session->openAt(static_cast<std::uint64_t>(frame));
+}
+EMSCRIPTEN_KEEPALIVE double retinue_trace_from() {
+    return session ? static_cast<double>(session->traceFrom()) : 0;
+}
 // The next frame run keeps its calls.
 EMSCRIPTEN_KEEPALIVE void retinue_keep_calls() {
     if (session) session->keepNextCalls();

@@ -116,7 +116,7 @@ void WebSession::runFrame(bool keepCalls) {
     // a frame played before runs with nothing listening, as fast as the host runs: what the
     // session follows of it was kept when it was first played
     if (fresh) {
-        host_->attach(*trace_);
+        if (host_->frame() >= traceFrom_) host_->attach(*trace_);
         host_->attach(*this);
     }
     if (keepCalls) {
@@ -152,6 +152,16 @@ void WebSession::runFrame(bool keepCalls) {
     for (const std::int32_t vk : heldBack_)
         keyAt(host_->elapsed(), vk, false);
     heldBack_.clear();
+}
+
+void WebSession::openAt(std::uint64_t target) {
+    if (played_ != 0) return;
+    traceFrom_ = target;
+    while (!ended() && host_->frame() < target)
+        frame();
+    if (ended()) return;  // its last frame kept its calls
+    keepNextCalls();
+    frame();
 }
 
 std::int32_t WebSession::currentAt(std::uint64_t frame) const {

@@ -65,6 +65,11 @@ class WebSession final : public EventSink {
     // Shows frame `frame` (at most the newest played) and keeps its calls: from a fresh load
     // when it lies before the frame shown, the frames before it run untraced.
     void seek(std::uint64_t frame);
+    // From a fresh load, plays up to frame `frame` untraced, then shows it with its calls, as
+    // a link opens: the trace holds the frames from that one on.
+    void openAt(std::uint64_t frame);
+    // The first frame the trace holds.
+    std::uint64_t traceFrom() const { return traceFrom_; }
     // The next frame run keeps its calls for callsJson. A replay's last frame always does.
     void keepNextCalls() { keepCalls_ = true; }
     // The calls of the last frame that kept them, as FrameCalls::json writes them; empty before
@@ -107,6 +112,7 @@ class WebSession final : public EventSink {
     Scenario timeline_;
     std::string text_;  // a replay's text
     std::uint64_t played_ = 0;
+    std::uint64_t traceFrom_ = 0;
     std::uint64_t lastStart_ = 0;  // live: when the newest frame played started
 
     PendingBytes traceOut_;

@@ -211,6 +211,11 @@ test('a seek shows the world that --world gives at that frame, and a link opens 
     assert.deepEqual(await fresh.evaluate(() => window.retinue.screen()), await retinue('screen'));
     assert.equal(await pixels(fresh), await pixels(page));
     assert.deepEqual(await fresh.evaluate(() => window.retinue.view()), view);
+    // the frames before it ran untraced: the trace starts at it, and its name says so
+    const [file] = await Promise.all([fresh.waitForEvent('download'), fresh.click('#download-trace')]);
+    assert.equal(file.suggestedFilename(), 'tour.frames-1000-1000.jsonl');
+    const first = readFileSync(await file.path(), 'utf8').split('\n')[0];
+    assert.equal(JSON.parse(first).frame, frame);
   } finally {
     await fresh.close();
   }

@@ -333,7 +333,9 @@
     status.textContent = `${what} frame ${shown()} of ${played()} played, ` +
       `${seconds(elapsed)} of virtual time, tick count ${M._retinue_tick()}` +
       (M._retinue_fault_count() ? `, ${M._retinue_fault_count()} faults` : '');
-    traceSize.textContent = `(${(traceBytes / 1e6).toFixed(1)} MB of trace so far)`;
+    const from = M._retinue_trace_from();
+    traceSize.textContent = `(${(traceBytes / 1e6).toFixed(1)} MB of trace so far` +
+      (from > 0 ? `, from frame ${from} on: the link ran the frames before it untraced)` : ')');
     showTimeline();
   }
 
@@ -715,7 +717,10 @@
   }
   document.getElementById('download-trace').addEventListener('click', async () => {
     if (!M) return;
-    const name = `${session.name}.jsonl`;
+    // a link's trace starts at the frame it opened on, and says so
+    const from = M._retinue_trace_from();
+    const name = from > 0 ? `${session.name}.frames-${from}-${played() - 1}.jsonl` :
+      `${session.name}.jsonl`;
     download(await traceBlob(), name);
   });
   document.getElementById('download-world').addEventListener('click', () => {
@@ -791,21 +796,10 @@
       return;
     }
     if (!replayOrSay(bytes, name)) return;
-    const target = Math.max(0, Math.trunc(Number(where.get('frame'))) || 0);
-    session.driven = true;  // the page's loop leaves it alone meanwhile
-    while (played() < target && !M._retinue_ended()) {
-      // traced, a piece of some 8 MB at a time, which the page gzips as it goes
-      M._retinue_frames(target - played(), 8 << 20);
-      keepTrace(0);
-      status.textContent = `Opening the link: frame ${played()} of ${target}`;
-      await new Promise((resolve) => setTimeout(resolve, 0));
-    }
-    session.driven = false;
+    // the frames before the one shared run untraced, as a seek runs them: a ten-minute session
+    // opens in a second, where tracing and gzipping its gigabyte of trace took twenty
     playing = false;
-    if (!M._retinue_ended()) {
-      M._retinue_keep_calls();
-      M._retinue_frame(0);
-    }
+    M._retinue_open_at(Math.max(0, Math.trunc(Number(where.get('frame'))) || 0));
     keepTrace(0);
     showFrame();
   }
