@@ -3,7 +3,8 @@
 // runs; then the timeline's seek goes from the first frame to the last, the worst case: the
 // plug-in loaded afresh and 37,499 frames run untraced before the last is run with its calls
 // kept and shown. Timed with performance.now() around window.retinue.seek, which the timeline
-// calls, up to the next animation frame, when the page has painted it.
+// calls, up to the next animation frame, when the page has painted it. Last, the session is
+// shared on its last frame, and the link opened in a fresh page, which replays it traced.
 //
 //   node bench/web_seek.mjs [DIST_DIR]      (build the web preset first)
 import { resolve } from 'node:path';
@@ -63,6 +64,17 @@ try {
   line('seek from the first frame to the last (37,499 frames run untraced)', times.last);
   line('seek from the last frame to the middle (from a fresh load)', times.middle);
   line('seek from the middle to the first', times.first);
+
+  // shared on its last frame and opened in a fresh page: the replay runs traced to that frame
+  await page.evaluate(() => window.retinue.seek(37499));
+  const address = await page.evaluate(() => window.retinue.link());
+  const fresh = await browser.newPage({ viewport: page.viewportSize() });
+  const opening = performance.now();
+  await fresh.goto(address);
+  await fresh.evaluate(() => window.retinue.ready);
+  const frame = await fresh.evaluate(() => window.retinue.frame());
+  console.log(`its link (${address.length} characters) opened in a fresh page on frame ${frame}: ` +
+              `${ms(performance.now() - opening)}, the page's load included`);
   if (errors.length) throw new Error(`the page failed: ${errors[0]}`);
 } finally {
   await browser.close();
