@@ -19,6 +19,13 @@ using emu::WebSession;
 
 namespace {
 std::unique_ptr<WebSession> session;
+
+// A count or a time from the page, which JavaScript may give as anything: NaN and below 0 are 0.
+std::uint64_t whole(double v) {
+    if (!(v > 0)) return 0;
+    return v < 18446744073709549568.0 ? static_cast<std::uint64_t>(v) : UINT64_MAX;
+}
+
 std::string error;
 std::string world;
 std::string scenarioText;
@@ -60,7 +67,7 @@ EMSCRIPTEN_KEEPALIVE void retinue_key(int vk, int down) {
 }
 
 EMSCRIPTEN_KEEPALIVE void retinue_frame(double atMs) {
-    if (session) session->frame(static_cast<std::uint64_t>(atMs));
+    if (session) session->frame(whole(atMs));
 }
 
 // Up to `count` frames of a replay, as fast as they run; stops early at its end or once
@@ -75,12 +82,12 @@ EMSCRIPTEN_KEEPALIVE void retinue_frames(double count, double traceBytes) {
 
 // Shows frame `frame` of what was played (at most the newest), with its calls.
 EMSCRIPTEN_KEEPALIVE void retinue_seek(double frame) {
-    if (session) session->seek(static_cast<std::uint64_t>(frame));
+    if (session) session->seek(whole(frame));
 }
 // From a fresh load, plays to frame `frame` untraced and shows it with its calls, as a link
 // opens; the trace holds the frames from that one on.
 EMSCRIPTEN_KEEPALIVE void retinue_open_at(double frame) {
-    if (session) session->openAt(static_cast<std::uint64_t>(frame));
+    if (session) session->openAt(whole(frame));
 }
 EMSCRIPTEN_KEEPALIVE double retinue_trace_from() {
     return session ? static_cast<double>(session->traceFrom()) : 0;
