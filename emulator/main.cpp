@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/diff.h"
 #include "cli/run.h"
 #if RETINUE_PLUGIN_LINKED
 #include "host/linked_plugin.h"
@@ -42,6 +43,7 @@ int hostMain(int argc, char** argv) {
         .commands =
             {
                 emu::declareRun(plugin),
+                emu::declareDiff(),
                 {.name = "play",
                  .help = "plays the plug-in in this terminal, in real time; F10 quits",
                  .readsItsArguments = true,

@@ -27,15 +27,18 @@ write() {
         echo "$scenario at $frame_ms ms frames: retinue-host run failed (status $status)" >&2
         exit 1
     fi
-    if [ -f "$golden" ] && xz -dc "$golden" | cmp -s - "$trace"; then
+    # retinue-host diff reads the golden as it is, compressed, and names where the two part
+    status=0
+    [ -f "$golden" ] && { "$host" diff "$golden" "$trace" >"$work/report" || status=$?; }
+    if [ ! -f "$golden" ]; then
+        echo "$golden: new"
+    elif [ $status -eq 0 ]; then
         echo "$golden: unchanged"
         return
-    fi
-    if [ -f "$golden" ]; then
-        xz -dc "$golden" >"$work/old.jsonl"
-        echo "$golden: changed; $(cmp "$work/old.jsonl" "$trace" 2>&1 | head -n 1 | sed 's/^cmp: //')"
+    elif [ $status -eq 1 ]; then
+        echo "$golden: changed; $(head -n 1 "$work/report")"
     else
-        echo "$golden: new"
+        echo "$golden: not a trace diff can read; written anew"
     fi
     xz -9 -T1 -c "$trace" >"$golden.new"
     mv "$golden.new" "$golden"

@@ -11,15 +11,18 @@ cd "$(dirname "$0")/.."
 
 # CLI11 parses the command line; cairo draws frames to PNG, in the fonts below, and giflib
 # writes them as animated GIFs; ncurses is the terminal of interactive play, and tmux drives it
-# in the tests; {fmt} and fast_float (header-only) write and read floats; the golden traces are
-# xz files, read with liblzma and written with xz
+# in the tests; {fmt} and fast_float (header-only) write and read floats; traces are written and
+# read compressed with libzstd, liblzma and zlib, and the tests unpack them with the zstd, xz and
+# gzip commands; the golden traces are xz files, written with xz
 packages=(cmake ninja-build g++ clang clang-format libclang-rt-14-dev libgtest-dev libgmock-dev
           libcli11-dev libboost-context-dev libbenchmark-dev pkgconf libcairo2-dev libncurses-dev tmux
-          fonts-dejavu-core fonts-dancingscript libfmt-dev libfast-float-dev libgif-dev liblzma-dev xz-utils)
+          fonts-dejavu-core fonts-dancingscript libfmt-dev libfast-float-dev libgif-dev
+          libzstd-dev liblzma-dev zlib1g-dev zstd xz-utils gzip)
 web=no
 for arg in "$@"; do
     case $arg in
-        --windows) packages+=(g++-mingw-w64-x86-64 wine64) ;;
+        # the Windows host writes and reads gzip traces with Debian's MinGW-w64 build of zlib
+        --windows) packages+=(g++-mingw-w64-x86-64 wine64 libz-mingw-w64-dev) ;;
         # emscripten's optimiser runs on Debian's node; fonttools and brotli cut the sans face
         # down to WOFF2 on Debian's python3, and the page carries both faces above
         --web)
@@ -31,7 +34,8 @@ for arg in "$@"; do
         # no clang, test framework, benchmark library, tmux or fonts: retinue-host alone
         --play)
             packages=(cmake ninja-build g++ pkgconf libcli11-dev libfmt-dev libfast-float-dev
-                      libboost-context-dev libcairo2-dev libgif-dev libncurses-dev)
+                      libboost-context-dev libcairo2-dev libgif-dev libncurses-dev
+                      libzstd-dev liblzma-dev zlib1g-dev)
             ;;
         *) echo "setup.sh: unknown option '$arg'" >&2; exit 2 ;;
     esac

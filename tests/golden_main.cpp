@@ -1,9 +1,10 @@
 // retinue-golden SCENARIO GOLDEN [--frame-ms N]
 //
 // Plays SCENARIO as `retinue-host run SCENARIO --trace FILE [--frame-ms N]` does and holds its
-// trace, as it is written, to GOLDEN (JSON Lines compressed with xz). Exit status 0 when the two
-// are the same byte for byte; 1 when they part (the first line at which they do is shown, with
-// its frame and the lines around it) or the plug-in faulted; 2 for bad arguments or files.
+// trace, as it is written, to GOLDEN (a trace file, JSON Lines compressed with xz), with the
+// comparison of `retinue-host diff GOLDEN FILE`. Exit status 0 when the two are the same byte for
+// byte; 1 when they part (the first line at which they do is shown, with its frame and the lines
+// around it) or the plug-in faulted; 2 for bad arguments or files.
 #include <charconv>
 #include <exception>
 #include <fstream>
@@ -11,11 +12,12 @@
 #include <sstream>
 #include <string>
 
-#include "golden.h"
+#include "cli/trace_input.h"
 #include "host/host.h"
 #include "host/linked_plugin.h"
 #include "record/scenario.h"
 #include "record/trace.h"
+#include "record/trace_comparison.h"
 
 namespace {
 
@@ -57,8 +59,8 @@ int compare(int argc, char** argv) {
         throw BadInput(goldenPath + ": no golden trace for " + scenarioPath +
                        "; scripts/goldens.sh writes it");
 
-    golden::XzFile goldenFile(goldenPath);
-    golden::Comparison comparison(goldenFile);
+    emu::TraceInput goldenFile(goldenPath);
+    emu::TraceComparison comparison(goldenFile);
     emu::TraceWriter trace(comparison);
     emu::Host host(options, emu::linkedPlugin(), &trace);
     emu::schedule(scenario, host);
@@ -70,8 +72,9 @@ int compare(int argc, char** argv) {
     const std::string what = scenarioPath + " at " + std::to_string(options.frameMs) + " ms frames";
     if (!comparison.finish()) {
         std::cerr << what << ":\n"
-                  << comparison.report() << "if the change is meant, scripts/goldens.sh writes "
-                  << goldenPath << " anew\n";
+                  << comparison.report("the golden", "the run")
+                  << "if the change is meant, scripts/goldens.sh writes " << goldenPath
+                  << " anew\n";
         return 1;
     }
     for (const std::string& fault : host.faults())

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -24,6 +26,21 @@ struct TestFolder {
     TestFolder& operator=(const TestFolder&) = delete;
 
     const std::filesystem::path path;
+
+    // The path of `name` in the folder.
+    std::string file(const std::string& name) const { return (path / name).string(); }
+    // Writes `text` to `name` in the folder; its path.
+    std::string write(const std::string& name, const std::string& text) const {
+        std::ofstream(path / name, std::ios::binary) << text;
+        return file(name);
+    }
+    // The names in the folder, so that a file left behind shows.
+    std::set<std::string> entries() const {
+        std::set<std::string> names;
+        for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(path))
+            names.insert(e.path().filename().string());
+        return names;
+    }
 
   private:
     static std::filesystem::path pathFor(const std::string& tag) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/quote.h"
+#include "cli/compression.h"
 #include "cli/inputs.h"
 #include "cli/output_file.h"
 #include "cli/run_request.h"
@@ -214,6 +215,60 @@ class Outputs {
     std::vector<Output> all_;
 };
 
+// ---- the trace
+
+// The trace as it streams to its output: compressed first when the file's name asks for it, and
+// heard only for the frames of its span. A frame's events are those that happen from its start to
+// the next frame's, each carrying its number; frame 0's begin with the plug-in's load.
+class TraceStream {
+  public:
+    TraceStream(const RunRequest& request, OutputFile* file) : file_(file), span_(request.span) {
+        if (file == nullptr) return;
+        encoder_ = makeEncoder(compressionOfName(*request.trace), *file);
+        writer_ = std::make_unique<TraceWriter>(encoder_ ? static_cast<ByteOutput&>(*encoder_)
+                                                         : static_cast<ByteOutput&>(*file));
+        attached_ = inSpan(0);
+    }
+
+    // The sink that hears the plug-in load, when the span holds frame 0.
+    EventSink* atLoad() const { return attached_ ? writer_.get() : nullptr; }
+
+    // Before each frame, which starts at `host.elapsed()`: heard from the span's first frame on,
+    // and untraced after its last, so the run before and after it goes at untraced speed.
+    void frameStarts(Host& host) {
+        if (writer_ == nullptr) return;
+        const bool in = inSpan(host.elapsed());
+        if (in && !attached_) host.attach(*writer_);
+        if (!in && attached_) host.detach(*writer_);
+        attached_ = in;
+    }
+
+    // Once the output or the compressor has failed, the run stops early.
+    bool failed() const {
+        return (file_ != nullptr && file_->failed()) || (encoder_ != nullptr && encoder_->failed());
+    }
+
+    // Hands on what is buffered and ends the compressed stream. False, with the line of the
+    // compressor's failure; the output's own is told when it is closed.
+    bool finish(std::ostream& err) {
+        if (writer_ == nullptr) return true;
+        writer_->flush();
+        if (encoder_ == nullptr || encoder_->finish()) return true;
+        err << "retinue-host: " << printable(file_->path())
+            << ": cannot be written: " << encoder_->reason() << '\n';
+        return false;
+    }
+
+  private:
+    bool inSpan(std::uint64_t ms) const { return !span_ || (ms >= span_->from && ms < span_->to); }
+
+    OutputFile* file_;
+    std::optional<SpanArg> span_;
+    std::unique_ptr<Encoder> encoder_;
+    std::unique_ptr<TraceWriter> writer_;
+    bool attached_ = false;
+};
+
 // ---- the run's jobs, in turn
 
 // --png and --anim times that the scenario never shows.
@@ -226,6 +281,8 @@ void checkTimes(const RunRequest& request, const Scenario& scenario) {
     for (const AnimationArg& a : request.animations)
         if (a.to > scenario.endMs)
             throw UsageError("--anim: " + std::to_string(a.to) + " ms is past" + end);
+    if (request.span && request.span->to > scenario.endMs)
+        throw UsageError("--span: " + std::to_string(request.span->to) + " ms is past" + end);
 }
 
 Options hostOptions(const RunRequest& request, const Scenario& scenario) {
@@ -245,14 +302,15 @@ std::unique_ptr<Host> load(const Options& options, const Plugin& plugin, EventSi
 // Runs the scenario's frames to its end, each shown to what takes it; stops early once the
 // trace's output or standard output has failed.
 void play(Host& host, std::uint64_t endMs, Takes& takes, ScreenPrinter& screens,
-          const OutputFile* trace) {
+          TraceStream& trace) {
     while (host.elapsed() < endMs) {
         const std::uint64_t frame = host.frame();
         const std::uint32_t tick = host.tick();
         const std::uint64_t start = host.elapsed();
+        trace.frameStarts(host);
         host.runFrame();
         takes.shown(frame, start, host.elapsed(), host.screen());
-        if (trace != nullptr && trace->failed()) return;
+        if (trace.failed()) return;
         if (!screens.shown(start, frame, tick, host.screen())) return;
     }
 }
@@ -302,15 +360,14 @@ int runScenario(const RunRequest& request, std::ostream& out, std::ostream& err)
     if (!outputs.open(err)) return 1;
 
     // the trace streams into its output as the run goes, and nothing of it is kept
-    std::unique_ptr<TraceWriter> trace;
-    if (outputs.trace != nullptr) trace = std::make_unique<TraceWriter>(*outputs.trace);
+    TraceStream trace(request, outputs.trace);
     const Options options = hostOptions(request, scenario);
-    const std::unique_ptr<Host> host = load(options, request.plugin, trace.get());
+    const std::unique_ptr<Host> host = load(options, request.plugin, trace.atLoad());
     schedule(scenario, *host);
     Takes takes(request);
     ScreenPrinter screens(out, request.show);
-    play(*host, scenario.endMs, takes, screens, outputs.trace);
-    if (trace) trace->flush();
+    play(*host, scenario.endMs, takes, screens, trace);
+    if (!trace.finish(err)) return 1;
     if (!screens.finish()) return failedStandardOutput(err, screens.error());
 
     if (!writeEnd(outputs, takes, request, *host, options, err)) return 1;

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "cli/compression.h"
 #include "picture/picture.h"
 
 namespace emu {
@@ -63,6 +64,35 @@ void readAnswer(RunRequest& request, const OptionValue& value) {
         field = true;
     else
         field = value.number<typename std::remove_reference_t<decltype(field)>::value_type>();
+}
+
+// A trace's file: compressed as written when its name ends in a suffix this host writes.
+std::string tracePath(const OptionValue& value) {
+    std::string path = outputPath(value);
+    const Compression c = compressionOfName(path);
+    if (!compressionBuilt(c)) {
+        const CompressionName& name = compressionNames[static_cast<std::size_t>(c)];
+        value.failAsGiven("this host writes no " + std::string(name.name) +
+                          " traces; the Linux host does" +
+                          (builtSuffixes().empty() ? "" : ", and this one " + builtSuffixes()));
+    }
+    return path;
+}
+
+std::string traceHelp() {
+    std::string help = "writes the trace to FILE as it runs, a JSON object an event";
+    if (!builtSuffixes().empty()) help += ", compressed when FILE ends in " + builtSuffixes();
+    return help + std::string(standardStreams);
+}
+
+SpanArg spanArg(const OptionValue& value) {
+    const std::string& text = value.text();
+    const std::size_t split = text.find('-');
+    if (split == std::string::npos) value.fail("expected FROM-TO, got " + quotedWord(text));
+    SpanArg arg{text, value.number<std::uint64_t>(std::string_view(text).substr(0, split)),
+                value.number<std::uint64_t>(std::string_view(text).substr(split + 1))};
+    if (arg.from >= arg.to) value.failAsGiven("FROM must be before TO");
+    return arg;
 }
 
 PictureArg pictureArg(const OptionValue& value) {
@@ -128,9 +158,13 @@ std::vector<Option<RunRequest>> runOptions(const Plugin& linked) {
              }},
         {.name = "--trace",
          .value = "FILE",
-         .help = "writes the trace to FILE as it runs, a JSON object an event" +
-                 std::string(standardStreams),
-         .read = [](R& r, const V& v) { r.trace = outputPath(v); }},
+         .help = traceHelp(),
+         .read = [](R& r, const V& v) { r.trace = tracePath(v); }},
+        {.name = "--span",
+         .value = "FROM-TO",
+         .help = "traces only the frames that start from FROM ms to before TO ms; the run before "
+                 "FROM goes untraced",
+         .read = [](R& r, const V& v) { r.span = spanArg(v); }},
         {.name = "--world",
          .value = "FILE",
          .help = "writes the world at the end to FILE as JSON" + std::string(standardStreams),
@@ -230,6 +264,8 @@ void checkDrawn(const char* option, bool asked, const Options& options) {
 void checkRequest(const RunRequest& request) {
     if (request.plugin.file.empty() && request.plugin.entry == nullptr)
         throw UsageError("no plug-in is linked into this host: give --plugin FILE");
+    if (request.span && !request.trace)
+        throw UsageError("--span: it cuts the trace to a span; give --trace FILE too");
     checkDrawn("--png", !request.pictures.empty(), request.options);
     checkDrawn("--anim", !request.animations.empty(), request.options);
 }

@@ -28,10 +28,17 @@ struct AnimationArg {
     std::uint64_t every = 1;
 };
 
+// --span FROM-TO: the frames traced, those that start from FROM ms to before TO ms.
+struct SpanArg {
+    std::string text;  // as given
+    std::uint64_t from = 0, to = 0;
+};
+
 struct RunRequest {
     std::string scenario{};  // its file, or - for standard input
     Plugin plugin{};         // the one linked in, or the file given
     std::optional<std::string> trace{}, world{};
+    std::optional<SpanArg> span{};
     std::vector<PictureArg> pictures{};
     std::vector<AnimationArg> animations{};
     bool show = false;
@@ -43,8 +50,8 @@ struct RunRequest {
 // host, if any.
 std::vector<Option<RunRequest>> runOptions(const Plugin& linked);
 
-// What the options can't be checked for alone: a plug-in to run, and a screen pictures can be
-// drawn at. Throws UsageError.
+// What the options can't be checked for alone: a plug-in to run, a screen pictures can be drawn
+// at, and a trace to cut to a span. Throws UsageError.
 void checkRequest(const RunRequest& request);
 
 }  // namespace emu

@@ -6,8 +6,6 @@
 #
 # The page is played through scripts/web-run.sh, as a person runs it.
 set -euo pipefail
-# shellcheck source=tests/first_difference.sh
-source "$(dirname "$0")/../first_difference.sh"
 root=$(cd "$(dirname "$0")/../.." && pwd)
 
 fail() {
@@ -32,10 +30,9 @@ trace() {
     "$root/scripts/web-run.sh" "$scenario" "$dir/web.jsonl" || status=$?
     [ $status -eq 0 ] || fail "the page failed on $scenario (status $status)"
 
-    if ! cmp -s "$dir/linux.jsonl" "$dir/web.jsonl"; then
-        first_difference "$dir/linux.jsonl" "$dir/web.jsonl" page >&2
+    # the Linux host's diff names the first event at which they part
+    "$linux_host" diff "$dir/linux.jsonl" "$dir/web.jsonl" >&2 ||
         fail "the page traced $scenario differently from the Linux build; both traces are in $dir"
-    fi
     echo "$(basename "$scenario"): $(wc -l <"$dir/linux.jsonl") trace lines, the same in the page"
 }
 

@@ -6,13 +6,12 @@
 #   wine.sh missing-host-dll SCENARIO      without ScriptHookV.dll the plug-in fails to load cleanly
 #   wine.sh stdout LINUX_HOST SCENARIO     the trace on standard output, the same bytes as Linux's
 #   wine.sh no-pictures SCENARIO OPTION    --png or --anim is refused: this host draws no pictures
+#   wine.sh compressed LINUX_HOST SCENARIO  a .gz trace is Linux's trace; .zst and .xz are refused
 #   wine.sh stop
 #
 # From the environment: RETINUE_WINE and RETINUE_WINESERVER (the programs), RETINUE_WINDOWS_DIR
 # (the windows preset's build), RETINUE_WORK (a folder of this run's own), and WINEPREFIX.
 set -euo pipefail
-# shellcheck source=tests/first_difference.sh
-source "$(dirname "$0")/../first_difference.sh"
 
 fail() {
     echo "$*" >&2
@@ -77,10 +76,9 @@ trace() {
         --trace "$(winpath "$dir/windows.jsonl")" >/dev/null || status=$?
     [ $status -eq 0 ] || fail "retinue-host.exe failed on $scenario under Wine (status $status)"
 
-    if ! cmp -s "$dir/linux.jsonl" "$dir/windows.jsonl"; then
-        first_difference "$dir/linux.jsonl" "$dir/windows.jsonl" Windows >&2
+    # the Linux host's diff names the first event at which they part
+    "$linux_host" diff "$dir/linux.jsonl" "$dir/windows.jsonl" >&2 ||
         fail "retinue.asi under Wine traced $scenario differently from the Linux build; both traces are in $dir"
-    fi
     echo "$(basename "$scenario"): $(wc -l <"$dir/linux.jsonl") trace lines, the same under Wine"
 }
 
@@ -112,30 +110,57 @@ stdout() {
         --plugin "$(winpath "$RETINUE_WINDOWS_DIR/retinue.asi")" --trace - \
         >"$dir/windows.jsonl" || status=$?
     [ $status -eq 0 ] || fail "retinue-host.exe --trace - failed on $scenario under Wine (status $status)"
-    if ! cmp -s "$dir/linux.jsonl" "$dir/windows.jsonl"; then
-        first_difference "$dir/linux.jsonl" "$dir/windows.jsonl" Windows >&2
+    "$linux_host" diff "$dir/linux.jsonl" "$dir/windows.jsonl" >&2 ||
         fail "the trace on standard output differs from the Linux build's; both are in $dir"
-    fi
     echo "$(basename "$scenario"): the trace on standard output is the same under Wine"
 }
 
+# retinue-host.exe run SCENARIO OPTION VALUE is refused before the run: exit status 2, one line
+# that matches PATTERN, and MADE, the output it names, not made.
+refused() {
+    local scenario=$1 option=$2 value=$3 pattern=$4 made=$5 status=0
+    local dir
+    dir=$(dirname "$made")
+    "$RETINUE_WINE" "$RETINUE_WINDOWS_DIR/retinue-host.exe" run "$(winpath "$scenario")" \
+        --plugin "$(winpath "$RETINUE_WINDOWS_DIR/retinue.asi")" \
+        "$option" "$value" >"$dir/out" 2>"$dir/err" || status=$?
+    cat "$dir/err"
+    [ $status -eq 2 ] || fail "$option: expected exit status 2 (a usage this host can't meet), got $status"
+    grep -q -- "$pattern" "$dir/err" || fail "$option: expected to be told: $pattern"
+    [ "$(wc -l <"$dir/err")" -eq 1 ] || fail "expected one line on stderr"
+    [ ! -e "$made" ] || fail "$option: $made was made"
+}
+
 no_pictures() {
-    local scenario=$1 option=$2 dir status=0 picture value
+    local scenario=$1 option=$2 dir picture value
     dir=$(workdir "no-pictures$option")
     case $option in
         --png) picture=$dir/menu.png value=$(winpath "$picture")@100 ;;
         --anim) picture=$dir/menu.gif value=$(winpath "$picture")@0-100 ;;
         *) fail "no-pictures takes --png or --anim, not $option" ;;
     esac
+    refused "$scenario" "$option" "$value" "$option: this host draws no pictures" "$picture"
+}
+
+# The Windows host has zlib alone: it writes .gz traces, and refuses .zst and .xz with one line.
+compressed() {
+    local linux_host=$1 scenario=$2 dir status suffix
+    dir=$(workdir "compressed-$(basename "$scenario")")
+    "$linux_host" run "$scenario" --trace "$dir/linux.jsonl" >/dev/null ||
+        fail "the Linux host failed on $scenario (status $?)"
+    status=0
     "$RETINUE_WINE" "$RETINUE_WINDOWS_DIR/retinue-host.exe" run "$(winpath "$scenario")" \
         --plugin "$(winpath "$RETINUE_WINDOWS_DIR/retinue.asi")" \
-        "$option" "$value" >"$dir/out" 2>"$dir/err" || status=$?
-    cat "$dir/err"
-    [ $status -eq 2 ] || fail "expected exit status 2 (a usage this host can't meet), got $status"
-    grep -q -- "$option: this host draws no pictures" "$dir/err" ||
-        fail "expected to be told that this host draws no pictures"
-    [ "$(wc -l <"$dir/err")" -eq 1 ] || fail "expected one line on stderr"
-    [ ! -e "$picture" ] || fail "a picture file was made"
+        --trace "$(winpath "$dir/windows.jsonl.gz")" >/dev/null || status=$?
+    [ $status -eq 0 ] || fail "retinue-host.exe --trace FILE.gz failed on $scenario under Wine (status $status)"
+    "$linux_host" diff "$dir/linux.jsonl" "$dir/windows.jsonl.gz" >&2 ||
+        fail "the .gz trace under Wine is not the Linux build's trace; both are in $dir"
+    for suffix in zst xz; do
+        refused "$scenario" --trace "$(winpath "$dir/t.jsonl.$suffix")" \
+            "--trace .*: this host writes no .* traces; the Linux host does, and this one .gz" \
+            "$dir/t.jsonl.$suffix"
+    done
+    echo "$(basename "$scenario"): the .gz trace under Wine is Linux's; .zst and .xz are refused"
 }
 
 case "${1:-}" in
@@ -145,5 +170,6 @@ case "${1:-}" in
     missing-host-dll) missing_host_dll "$2" ;;
     stdout) stdout "$2" "$3" ;;
     no-pictures) no_pictures "$2" "$3" ;;
-    *) fail "usage: wine.sh start | stop | trace LINUX_HOST SCENARIO | missing-host-dll SCENARIO | stdout LINUX_HOST SCENARIO | no-pictures SCENARIO OPTION" ;;
+    compressed) compressed "$2" "$3" ;;
+    *) fail "usage: wine.sh start | stop | trace LINUX_HOST SCENARIO | missing-host-dll SCENARIO | stdout LINUX_HOST SCENARIO | no-pictures SCENARIO OPTION | compressed LINUX_HOST SCENARIO" ;;
 esac

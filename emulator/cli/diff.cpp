@@ -1,0 +1,88 @@
+#include "cli/diff.h"
+
+#include <cerrno>
+#include <memory>
+
+#include "base/quote.h"
+#include "cli/compression.h"
+#include "cli/trace_input.h"
+#include "record/trace_comparison.h"
+
+namespace emu {
+
+namespace {
+
+struct DiffRequest {
+    std::string first{}, second{};
+    std::uint32_t context = 3;
+};
+
+// The most events shown around a difference: a report to read, and memory that stays flat.
+constexpr std::uint32_t mostContext = 1000;
+
+// What is read of the second trace at once.
+constexpr std::size_t pieceSize = 1 << 18;
+
+std::string nameOf(const std::string& path) {
+    return path == "-" ? "standard input" : printable(path);
+}
+
+int diffTraces(const DiffRequest& request, std::ostream& out, std::ostream& err) {
+    if (request.first == "-" && request.second == "-")
+        throw UsageError("A and B are both standard input; give one of them a file");
+    TraceInput first(request.first), second(request.second);
+    TraceComparison comparison(first, request.context);
+    const std::unique_ptr<char[]> piece = std::make_unique<char[]>(pieceSize);
+    while (!comparison.settled()) {
+        const std::size_t n = second.read(piece.get(), pieceSize);
+        if (n == 0) break;
+        comparison.write(piece.get(), n);
+    }
+    const bool same = comparison.finish();
+
+    errno = 0;
+    if (same)
+        out << nameOf(request.first) << " and " << nameOf(request.second) << ": the same "
+            << comparison.sameEvents() << (comparison.sameEvents() == 1 ? " event\n" : " events\n");
+    else
+        out << comparison.report(nameOf(request.first), nameOf(request.second));
+    out.flush();
+    if (!out) return failedStandardOutput(err, errno);
+    return same ? 0 : 1;
+}
+
+}  // namespace
+
+Command declareDiff() {
+    using R = DiffRequest;
+    using V = OptionValue;
+    return command<DiffRequest>({
+        .name = "diff",
+        .help = "compares two traces, plain or compressed, to the first event at which they part",
+        .options =
+            {
+                {.name = "A",
+                 .help = "a trace: JSON Lines, or compressed with " + builtNames() +
+                         ", as its first bytes tell; - is standard input",
+                 .read = [](R& r, const V& v) { r.first = v.text(); }},
+                {.name = "B",
+                 .help = "the trace to hold to A, the same way",
+                 .read = [](R& r, const V& v) { r.second = v.text(); }},
+                {.name = "--context",
+                 .value = "N",
+                 .help = "the events shown before the difference, and after it on each side, up "
+                         "to " +
+                         std::to_string(mostContext),
+                 .byDefault = "3",
+                 .read =
+                     [](R& r, const V& v) {
+                         r.context = v.number<std::uint32_t>();
+                         if (r.context > mostContext)
+                             v.fail("at most " + std::to_string(mostContext) + " events");
+                     }},
+            },
+        .run = diffTraces,
+    });
+}
+
+}  // namespace emu

@@ -1,0 +1,44 @@
+// A trace read from its file: plain JSON Lines, or compressed with zstd, xz or gzip, as its first
+// bytes tell, whatever its name.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "cli/compression.h"
+#include "record/trace_comparison.h"
+
+namespace emu {
+
+class TraceInput final : public ByteSource {
+  public:
+    // Opens `path`, "-" for standard input, and reads its first bytes. Throws UsageError, naming
+    // it, when it can't be read, or isn't a trace: a trace is empty, or starts {"ev":".
+    explicit TraceInput(std::string path);
+    ~TraceInput();
+    TraceInput(const TraceInput&) = delete;
+    TraceInput& operator=(const TraceInput&) = delete;
+
+    // The trace's next bytes, decompressed. Throws UsageError, naming the file, when they can't
+    // be had: the file can't be read, or its compressed data is damaged or cut short.
+    std::size_t read(char* data, std::size_t size) override;
+
+    const std::string& path() const { return path_; }
+    Compression compression() const { return compression_; }
+
+  private:
+    class File;
+    class Prefixed;
+    [[noreturn]] void fail(const std::string& why) const;
+
+    std::string path_;
+    std::unique_ptr<File> file_;
+    Compression compression_ = Compression::none;
+    std::unique_ptr<Prefixed> prefixed_;  // the compressed bytes, the magic number given again
+    std::unique_ptr<Decoder> decoder_;
+    std::string head_;  // the trace's first bytes, read to check it, and not yet given
+};
+
+}  // namespace emu

@@ -1,0 +1,84 @@
+// Two traces held to each other, byte for byte, as they stream: one read from a source, the other
+// written in as it comes, from a file or from a run. Nothing of either is kept but a window of the
+// last lines they share, so traces of any length compare in constant memory; where they part,
+// the comparison keeps a few lines of each side, to show where and how.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "record/trace.h"
+
+namespace emu {
+
+// Bytes read in order. read() gives up to `size` bytes, 0 only at the end; it throws when the
+// bytes can't be had.
+class ByteSource {
+  public:
+    virtual std::size_t read(char* data, std::size_t size) = 0;
+
+  protected:
+    ~ByteSource() = default;
+};
+
+// A text in memory.
+class TextSource final : public ByteSource {
+  public:
+    explicit TextSource(std::string text) : text_(std::move(text)) {}
+    std::size_t read(char* data, std::size_t size) override;
+
+  private:
+    std::string text_;
+    std::size_t at_ = 0;
+};
+
+// The trace read from `first`, against the trace written into the comparison.
+class TraceComparison final : public ByteOutput {
+  public:
+    // `context`: the events shown before the first difference, and after it on each side.
+    explicit TraceComparison(ByteSource& first, std::size_t context = 3);
+    ~TraceComparison();
+    TraceComparison(const TraceComparison&) = delete;
+    TraceComparison& operator=(const TraceComparison&) = delete;
+
+    // The second trace's next bytes.
+    void write(const char* data, std::size_t size) override;
+
+    // The two have parted and each side's events after the difference are in hand: reading on
+    // would add nothing to the report.
+    bool settled() const;
+    // Once the second trace is written whole: true when the first ends where it does, with the
+    // same bytes.
+    bool finish();
+
+    // The events the two share: every one, while they agree.
+    std::uint64_t sameEvents() const { return lines_; }
+    // Where and how the two part, the sides named `first` and `second`; empty while they agree.
+    // The first line says at which line (an event a line) and in which frame.
+    std::string report(std::string_view first, std::string_view second) const;
+
+  private:
+    bool refill();  // false at the end of the first
+    void keep(const char* data, std::size_t size);
+    void part(const char* data, std::size_t size);
+    void takeFirstTail();
+
+    ByteSource& first_;
+    std::size_t context_;
+    std::unique_ptr<char[]> buffer_;  // the first trace's bytes read ahead
+    std::size_t at_ = 0, end_ = 0;
+    bool firstDone_ = false;
+
+    std::uint64_t lines_ = 0;  // whole lines the two share
+    std::string shared_;       // the last of what they share: the lines shown before a difference
+    std::size_t window_;       // how much of it is kept
+    bool trimmed_ = false;     // its start has been let go: its first line is a part of one
+
+    bool parted_ = false;
+    std::string firstTail_, secondTail_;  // from the start of the line at which they part
+};
+
+}  // namespace emu

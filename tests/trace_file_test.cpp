@@ -1,0 +1,444 @@
+// Traces people keep: written compressed as they stream, cut to a span of frames, and compared
+// with retinue-host diff, to the first event at which two part, however each is stored.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <thread>
+
+#include "cli/diff.h"
+#include "cli/run.h"
+#include "host/linked_plugin.h"
+#include "play.h"
+#include "program.h"
+#include "record/trace_comparison.h"
+#include "test_folder.h"
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+namespace {
+
+// A trace of `frames` frames, three events a frame.
+std::string trace(int frames) {
+    std::string out;
+    for (int f = 0; f < frames; ++f) {
+        out += "{\"ev\":\"frame\",\"frame\":" + std::to_string(f) + "}\n";
+        out += "{\"ev\":\"tick\",\"frame\":" + std::to_string(f) +
+               ",\"tick\":" + std::to_string(1000 + 16 * f) + "}\n";
+        out += "{\"ev\":\"wait\",\"frame\":" + std::to_string(f) + ",\"ms\":0}\n";
+    }
+    return out;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+// Every part of `parts` found in `text`, in order.
+void expectInOrder(const std::string& text, const std::vector<std::string>& parts) {
+    std::size_t from = 0;
+    for (const std::string& part : parts) {
+        const std::size_t at = text.find(part, from);
+        ASSERT_NE(at, std::string::npos) << "no \"" << part << "\" in order in:\n" << text;
+        from = at + part.size();
+    }
+}
+
+// ---- where two traces part
+
+struct PartCase {
+    const char* name;
+    std::string first, second;
+    std::vector<std::string> report;  // what the report says, in order; empty when they agree
+};
+
+class Parting : public ::testing::TestWithParam<PartCase> {};
+
+// The second trace's bytes come a byte at a time, in odd chunks, and all at once: the report is
+// the same.
+TEST_P(Parting, ShowsTheFirstDifferenceWithItsLineFrameAndContext) {
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{1} << 20}) {
+        SCOPED_TRACE("chunks of " + std::to_string(chunk));
+        emu::TextSource source(GetParam().first);
+        emu::TraceComparison comparison(source, 2);
+        const std::string& second = GetParam().second;
+        for (std::size_t at = 0; at < second.size(); at += chunk)
+            comparison.write(second.data() + at, std::min(chunk, second.size() - at));
+        EXPECT_EQ(comparison.finish(), GetParam().report.empty());
+        const std::string report = comparison.report("A", "B");
+        if (GetParam().report.empty()) {
+            EXPECT_EQ(report, "");
+            EXPECT_EQ(comparison.sameEvents(), 30u);
+            continue;
+        }
+        expectInOrder(report, GetParam().report);
+    }
+}
+
+const std::string trace10 = trace(10);
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Parting,
+    ::testing::Values(
+        PartCase{"TheSame", trace10, trace10, {}},
+        PartCase{"AnEventChanged",
+                 trace10,
+                 replaced(trace10, "\"tick\":1064", "\"tick\":1065"),
+                 {"the traces part at line 14, in frame 4; the 13 events before it are the same\n",
+                  "before it, in both:\n    12  {\"ev\":\"wait\",\"frame\":3,\"ms\":0}\n"
+                  "    13  {\"ev\":\"frame\",\"frame\":4}\n",
+                  "A has:\n    14  {\"ev\":\"tick\",\"frame\":4,\"tick\":1064}\n"
+                  "    15  {\"ev\":\"wait\",\"frame\":4,\"ms\":0}\n"
+                  "    16  {\"ev\":\"frame\",\"frame\":5}\n",
+                  "B has:\n    14  {\"ev\":\"tick\",\"frame\":4,\"tick\":1065}\n"
+                  "    15  {\"ev\":\"wait\",\"frame\":4,\"ms\":0}\n"}},
+        PartCase{"AnEventIsMissing",
+                 trace10,
+                 replaced(trace10, "{\"ev\":\"wait\",\"frame\":6,\"ms\":0}\n", ""),
+                 {"at line 21, in frame 6;", "A has:\n    21  {\"ev\":\"wait\",\"frame\":6",
+                  "B has:\n    21  {\"ev\":\"frame\",\"frame\":7}\n"}},
+        PartCase{"AnEventIsAdded",
+                 trace10,
+                 replaced(trace10, "{\"ev\":\"frame\",\"frame\":8}\n",
+                          "{\"ev\":\"key\",\"frame\":7,\"vk\":\"END\",\"down\":true}\n"
+                          "{\"ev\":\"frame\",\"frame\":8}\n"),
+                 {"at line 25, in frame 8;", "A has:\n    25  {\"ev\":\"frame\",\"frame\":8}\n",
+                  "B has:\n    25  {\"ev\":\"key\",\"frame\":7,\"vk\":\"END\",\"down\":true}\n"
+                  "    26  {\"ev\":\"frame\",\"frame\":8}\n"}},
+        // the first of several differences is the one reported
+        PartCase{"ChangedMissingAndAdded",
+                 trace10,
+                 replaced(replaced(replaced(trace10, "\"tick\":1032", "\"tick\":1033"),
+                                   "{\"ev\":\"wait\",\"frame\":6,\"ms\":0}\n", ""),
+                          "{\"ev\":\"frame\",\"frame\":8}\n", "{\"ev\":\"frame\",\"frame\":80}\n"),
+                 {"at line 8, in frame 2; the 7 events before it are the same\n"}},
+        PartCase{"TheFirstLineDiffers",
+                 trace10,
+                 replaced(trace10, "\"frame\",\"frame\":0}", "\"frame\",\"frame\":9}"),
+                 {"at line 1, in frame 0; the 0 events before it are the same\nA has:\n"
+                  "    1  {\"ev\":\"frame\",\"frame\":0}\n"}},
+        PartCase{"TheSecondStopsShort",
+                 trace10,
+                 trace(8),
+                 {"at line 25, in frame 8;", "    24  {\"ev\":\"wait\",\"frame\":7,\"ms\":0}\n",
+                  "A has:\n    25  {\"ev\":\"frame\",\"frame\":8}\n", "B ends there\n"}},
+        PartCase{"TheSecondGoesOn",
+                 trace(8),
+                 trace10,
+                 {"at line 25, in frame 8;", "A ends there\n",
+                  "B has:\n    25  {\"ev\":\"frame\",\"frame\":8}\n"}}),
+    CaseName());
+
+// Once the events after the difference are in, the rest need not be read.
+TEST(TraceComparison, IsSettledOnceTheEventsAfterTheDifferenceAreIn) {
+    const std::string second = replaced(trace10, "\"tick\":1000", "\"tick\":999");
+    emu::TextSource source(trace10);
+    emu::TraceComparison comparison(source, 3);
+    const std::size_t cut = second.find("\"frame\":1}");
+    comparison.write(second.data(), cut);
+    EXPECT_FALSE(comparison.settled()) << "three events after the difference are not all in yet";
+    comparison.write(second.data() + cut, second.size() - cut);
+    EXPECT_TRUE(comparison.settled());
+    EXPECT_FALSE(comparison.finish());
+}
+
+// ---- traces on disk: run writes them, diff reads them, in every format
+
+class TraceFiles : public ::testing::Test {
+  protected:
+    const TestFolder folder{"traces"};
+    const fs::path& dir = folder.path;
+    std::string scenario;
+
+    void SetUp() override {
+        // the main menu, a move and a selection: several of the writer's buffers of trace
+        scenario = folder.write("s.keys",
+                                "at 0 tap END\nat 300 tap NUMPAD2\nat 700 tap NUMPAD5\nend 2500\n");
+    }
+
+    // retinue-host run SCENARIO ARGS...: its exit status; what it said is in err.
+    int run(std::vector<std::string> args) {
+        args.insert(args.begin(), {"run", scenario});
+        out.str(""), err.str("");
+        return emu::runCommand(args, emu::linkedPlugin(), out, err);
+    }
+    // The trace of the scenario with `args`, as a plain file.
+    std::string plainTrace(std::vector<std::string> args = {}) {
+        args.insert(args.end(), {"--trace", folder.file("plain.jsonl")});
+        EXPECT_EQ(run(args), 0) << err.str();
+        return program::read(folder.file("plain.jsonl"));
+    }
+    // retinue-host diff ARGS...
+    int diff(const std::vector<std::string>& args) {
+        const emu::Program program{.name = "retinue-host", .commands = {emu::declareDiff()}};
+        std::vector<std::string> all{"diff"};
+        all.insert(all.end(), args.begin(), args.end());
+        out.str(""), err.str("");
+        return emu::runProgram(program, all, out, err);
+    }
+    // Runs a shell command; its exit status.
+    static int shell(const std::string& command) {
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::ostringstream out, err;
+};
+
+struct Format {
+    const char* name;
+    const char* suffix;
+    const char* unpack;  // the system's own tool, writing to standard output
+};
+
+const Format formats[] = {
+    {"Zstd", ".zst", "zstd -dc"},
+    {"Xz", ".xz", "xz -dc"},
+    {"Gzip", ".gz", "gzip -dc"},
+};
+
+class Formats : public TraceFiles, public ::testing::WithParamInterface<Format> {};
+
+TEST_P(Formats, RoundTripThroughTheSystemsOwnToolToThePlainTrace) {
+    const std::string plain = plainTrace();
+    const std::string packed = folder.file(std::string("t.jsonl") + GetParam().suffix);
+    ASSERT_EQ(run({"--trace", packed}), 0) << err.str();
+    EXPECT_LT(fs::file_size(packed) * 10, plain.size()) << "hardly compressed";
+    ASSERT_EQ(shell(std::string(GetParam().unpack) + " '" + packed + "' > '" +
+                    folder.file("unpacked.jsonl") + "'"),
+              0);
+    EXPECT_TRUE(program::read(folder.file("unpacked.jsonl")) == plain)
+        << "the unpacked trace is not the plain one";
+}
+
+// The same trace, plain and packed, is the same to diff, whichever side is which.
+TEST_P(Formats, DiffFindsThePackedTraceTheSameAsThePlainOne) {
+    const std::string plain = plainTrace();
+    const std::string packed = folder.file(std::string("t.jsonl") + GetParam().suffix);
+    ASSERT_EQ(run({"--trace", packed}), 0) << err.str();
+    const std::string events = std::to_string(std::count(plain.begin(), plain.end(), '\n'));
+    EXPECT_EQ(diff({folder.file("plain.jsonl"), packed}), 0) << err.str();
+    EXPECT_EQ(out.str(),
+              folder.file("plain.jsonl") + " and " + packed + ": the same " + events + " events\n");
+    EXPECT_EQ(diff({packed, folder.file("plain.jsonl")}), 0) << err.str();
+    // the name tells nothing when reading: the bytes do
+    fs::copy_file(packed, folder.file("renamed.jsonl"));
+    EXPECT_EQ(diff({folder.file("renamed.jsonl"), folder.file("plain.jsonl")}), 0) << err.str();
+}
+
+// Cut short anywhere, a compressed trace can't be read: exit 2, one line naming it.
+TEST_P(Formats, ATruncatedFileIsExit2WithOneLine) {
+    const std::string plain = plainTrace();
+    const std::string packed = folder.file(std::string("t.jsonl") + GetParam().suffix);
+    ASSERT_EQ(run({"--trace", packed}), 0) << err.str();
+    const std::string whole = program::read(packed);
+    for (const std::size_t keep : {whole.size() - 1, whole.size() / 2, std::size_t{10}}) {
+        SCOPED_TRACE("kept " + std::to_string(keep) + " bytes of " + std::to_string(whole.size()));
+        const std::string cut =
+            folder.write(std::string("cut") + GetParam().suffix, whole.substr(0, keep));
+        for (const auto& args : {std::vector<std::string>{cut, folder.file("plain.jsonl")},
+                                 std::vector<std::string>{folder.file("plain.jsonl"), cut}}) {
+            EXPECT_EQ(diff(args), 2);
+            EXPECT_THAT(err.str(), ::testing::StartsWith("retinue-host: " + cut + ": the "));
+            EXPECT_THAT(err.str(), HasSubstr(" data is cut short: the file is not whole\n"));
+            const std::string said = err.str();
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        }
+    }
+}
+
+// A compressed output stopped by a signal leaves nothing: no staging file, and the earlier file
+// as it was.
+TEST_P(Formats, ARunStoppedBySigtermLeavesNothing) {
+    scenario = folder.write("forever.keys", "at 0 tap END\nend 100000000000\n");
+    const std::string packed = folder.file(std::string("t.jsonl") + GetParam().suffix);
+    folder.write(std::string("t.jsonl") + GetParam().suffix, "an earlier run's trace\n");
+    const std::string in = folder.write("stdin", "");
+    const fs::path scratch = dir.string() + "-stdio";
+    fs::create_directories(scratch);
+    const pid_t pid = program::start({"run", scenario, "--trace", packed}, in,
+                                     (scratch / "out").string(), (scratch / "err").string());
+    ASSERT_GT(pid, 0);
+    bool writing = false;
+    for (int i = 0; i < 4000 && !writing; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        for (const std::string& name : folder.entries())
+            if (name.ends_with(".partial") && fs::file_size(dir / name) > 0) writing = true;
+    }
+    EXPECT_TRUE(writing) << "no compressed trace was being written";
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(program::waitAtMost(pid, 30), 128 + SIGTERM);
+    EXPECT_EQ(program::read(packed), "an earlier run's trace\n");
+    EXPECT_EQ(folder.entries(),
+              (std::set<std::string>{"s.keys", "forever.keys", "stdin",
+                                     std::string("t.jsonl") + GetParam().suffix}));
+    fs::remove_all(scratch);
+}
+
+// A compressed output that fails ends the run with exit 1 and the system's reason.
+TEST_P(Formats, AFullDeviceIsExit1WithTheReason) {
+    const std::string packed = folder.file(std::string("full") + GetParam().suffix);
+    fs::create_symlink("/dev/full", packed);
+    EXPECT_EQ(run({"--trace", packed}), 1);
+    EXPECT_EQ(err.str(),
+              "retinue-host: " + packed + ": cannot be written: No space left on device\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Formats, ::testing::ValuesIn(formats), CaseName());
+
+// Two traces that part, one of them packed: where, as the comparison reports it, and exit 1.
+TEST_F(TraceFiles, DiffReportsTheFirstDifferenceAtItsLineAndFrame) {
+    const std::string plain = plainTrace();
+    // the 3rd native call of frame 100, changed
+    std::size_t at = plain.find("{\"ev\":\"frame\",\"frame\":100,");
+    for (int n = 0; n < 3; ++n)
+        at = plain.find("{\"ev\":\"native\"", at + 1);
+    const std::size_t line =
+        static_cast<std::size_t>(std::count(plain.begin(), plain.begin() + at, '\n')) + 1;
+    std::string changed = plain;
+    changed.insert(changed.find("\"args\":", at) + 8, "7,");
+    folder.write("changed.jsonl", changed);
+    ASSERT_EQ(shell("gzip -1 '" + folder.file("changed.jsonl") + "'"), 0);
+
+    EXPECT_EQ(diff({folder.file("plain.jsonl"), folder.file("changed.jsonl.gz"), "--context", "1"}),
+              1);
+    expectInOrder(out.str(),
+                  {"the traces part at line " + std::to_string(line) + ", in frame 100; the " +
+                       std::to_string(line - 1) + " events before it are the same\n",
+                   "before it, in both:\n", folder.file("plain.jsonl") + " has:\n",
+                   folder.file("changed.jsonl.gz") + " has:\n", "[7,"});
+    const std::string report = out.str();
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 9) << report;
+    EXPECT_EQ(err.str(), "");
+}
+
+struct Unreadable {
+    const char* name;
+    const char* file;     // under the test's folder, made by the case
+    const char* content;  // nullptr: not made
+    const char* message;  // after "retinue-host: FILE: "
+};
+
+class Unreadables : public TraceFiles, public ::testing::WithParamInterface<Unreadable> {};
+
+TEST_P(Unreadables, AreExit2WithOneLineNamingThem) {
+    const std::string plain = plainTrace();
+    const std::string file = folder.file(GetParam().file);
+    if (GetParam().content != nullptr) folder.write(GetParam().file, GetParam().content);
+    for (const auto& args : {std::vector<std::string>{file, folder.file("plain.jsonl")},
+                             std::vector<std::string>{folder.file("plain.jsonl"), file}}) {
+        EXPECT_EQ(diff(args), 2);
+        EXPECT_EQ(err.str(), "retinue-host: " + file + ": " + GetParam().message + "\n");
+        EXPECT_EQ(out.str(), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Unreadables,
+    ::testing::Values(
+        Unreadable{"Missing", "none.jsonl", nullptr, "cannot be read: No such file or directory"},
+        Unreadable{"AFolder", ".", nullptr, "cannot be read: Is a directory"},
+        Unreadable{"AScenario", "s2.keys", "at 0 tap END\nend 100\n",
+                   "not a trace: each line of one is an event, {\"ev\":...}"},
+        Unreadable{"TheWorld", "world.json", "{\"player\":{\"index\":0}}\n",
+                   "not a trace: each line of one is an event, {\"ev\":...}"},
+        Unreadable{"APicture", "a.png", "\x89PNG\r\n\x1a\n",
+                   "not a trace: each line of one is an event, {\"ev\":...}"},
+        Unreadable{"DamagedZstd", "d.zst", "\x28\xB5\x2F\xFD garbage that is no frame",
+                   "the zstd data is damaged: Data corruption detected"}),
+    CaseName());
+
+TEST_F(TraceFiles, DiffOfEmptyTracesIsTheSame) {
+    folder.write("a.jsonl", "");
+    folder.write("b.jsonl", "");
+    EXPECT_EQ(diff({folder.file("a.jsonl"), folder.file("b.jsonl")}), 0);
+    EXPECT_EQ(out.str(),
+              folder.file("a.jsonl") + " and " + folder.file("b.jsonl") + ": the same 0 events\n");
+}
+
+// ---- cut to a span
+
+struct SpanCase {
+    const char* name;
+    std::vector<std::string> options;  // beside --span
+    const char* span;
+    std::uint64_t firstFrame, lastFrame;  // the frames it takes, at 16 ms frames
+};
+
+class Spans : public TraceFiles, public ::testing::WithParamInterface<SpanCase> {};
+
+// The frame a trace line carries.
+std::uint64_t frameOf(const std::string& line) {
+    const std::size_t at = line.find("\"frame\":") + 8;
+    return std::stoull(line.substr(at));
+}
+
+// The span's trace is exactly the lines of the whole trace that fall in its frames: those that
+// start from FROM to before TO.
+TEST_P(Spans, AreTheLinesOfTheWholeTraceInTheirFrames) {
+    const std::string whole = plainTrace(GetParam().options);
+    std::string expected;
+    std::set<std::uint64_t> frames;
+    std::istringstream lines(whole);
+    for (std::string line; std::getline(lines, line);) {
+        const std::uint64_t frame = frameOf(line);
+        if (frame < GetParam().firstFrame || frame > GetParam().lastFrame) continue;
+        expected += line + "\n";
+        frames.insert(frame);
+    }
+    ASSERT_EQ(frames.size(), GetParam().lastFrame - GetParam().firstFrame + 1);
+
+    std::vector<std::string> args = GetParam().options;
+    args.insert(args.end(), {"--span", GetParam().span, "--trace", folder.file("span.jsonl.zst")});
+    ASSERT_EQ(run(args), 0) << err.str();
+    ASSERT_EQ(shell("zstd -dqc '" + folder.file("span.jsonl.zst") + "' > '" +
+                    folder.file("span.jsonl") + "'"),
+              0);
+    EXPECT_TRUE(program::read(folder.file("span.jsonl")) == expected)
+        << "not the lines of its frames";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Spans,
+                         ::testing::Values(
+                             // frame 62 starts at 992 ms, 63 at 1008, 125 at 2000
+                             SpanCase{"BetweenFrameStarts", {}, "1000-2001", 63, 125},
+                             SpanCase{"OnFrameStarts", {}, "992-2000", 62, 124},
+                             SpanCase{"FromTheLoad", {}, "0-40", 0, 2},
+                             SpanCase{"OneFrame", {}, "320-321", 20, 20},
+                             SpanCase{"ToTheEnd", {}, "2490-2500", 156, 156},
+                             SpanCase{"SomeKindsAtOtherFrames",
+                                      {"--events", "frame,key", "--frame-ms", "5"},
+                                      "0-501",
+                                      0,
+                                      100}),
+                         CaseName());
+
+TEST_F(TraceFiles, ASpanIsCheckedBeforeTheRun) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"--span", "100-200"}, "--span: it cuts the trace to a span; give --trace FILE too"},
+             {{"--trace", folder.file("t.jsonl"), "--span", "200-100"},
+              "--span 200-100: FROM must be before TO"},
+             {{"--trace", folder.file("t.jsonl"), "--span", "100"},
+              "--span: expected FROM-TO, got '100'"},
+             {{"--trace", folder.file("t.jsonl"), "--span", "0-2501"},
+              "--span: 2501 ms is past the end of " + scenario + " at 2500 ms"},
+         }) {
+        EXPECT_EQ(run(c.args), 2) << c.args.back();
+        EXPECT_EQ(err.str(), "retinue-host: " + c.message + "\n");
+    }
+    EXPECT_EQ(folder.entries(), (std::set<std::string>{"s.keys"}));
+}
+
+}  // namespace
