@@ -42,7 +42,7 @@ class WebSession final : public EventSink {
     WebSession& operator=(const WebSession&) = delete;
 
     bool live() const { return live_; }
-    // The frame shown is a replay's last: live play never ends.
+    // A replay shows its last frame: it has played to its end. Live play never ends.
     bool ended() const;
     Host& host() { return *host_; }
 
@@ -58,7 +58,8 @@ class WebSession final : public EventSink {
     void frame(std::uint64_t atMs = 0);
 
     // ---- seeing what was played
-    // The frames played since the last fresh load: the trace holds them, and seek reaches them.
+    // The frames played since the last fresh load, which seek reaches; the trace holds them
+    // from traceFrom() on.
     std::uint64_t played() const { return played_; }
     // The number of the frame shown; -1 before the first.
     std::int64_t shown() const { return static_cast<std::int64_t>(host_->frame()) - 1; }
@@ -87,7 +88,7 @@ class WebSession final : public EventSink {
     const std::string& screenJson();
     // The world panel as JSON: {"world":VIEW,"before":VIEW,"faults":[...]}, the view of the
     // world as worldViewJson writes it, the view before the frame shown when that frame kept its
-    // calls (else null), and the faults so far. Valid until the next call.
+    // calls (else null), and the faults up to the frame shown. Valid until the next call.
     const std::string& panelJson();
     // Bumped whenever what panelJson shows may have changed.
     std::uint64_t panelVersion() const { return panelVersion_ + host_->faults().size(); }
