@@ -6,6 +6,7 @@
 
 #include "cli/command_line.h"
 #include "cli/diff.h"
+#include "cli/output_file.h"
 #include "cli/run.h"
 #if RETINUE_PLUGIN_LINKED
 #include "host/linked_plugin.h"
@@ -57,6 +58,8 @@ int hostMain(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // before anything is opened, so that no output can take the place of a closed one
+    if (!emu::keepStandardStreamsOpen()) return 1;
     try {
         return hostMain(argc, argv);
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the Linux build and its tests, under AddressSanitizer
-# and UndefinedBehaviorSanitizer; the Windows build (retinue.asi and the emulated host,
+# and UndefinedBehaviorSanitizer, and again optimised as a release is, unsanitized (the
+# sanitizers hide some of the optimiser's warnings); the Windows build (retinue.asi and the emulated host,
 # cross-built with MinGW-w64), its import table, and every scenario under Wine, traced byte for
 # byte as on Linux; the page (dist/web, built with emscripten), every scenario in headless
 # Chromium, traced byte for byte as on Linux, and a player's keys on it; then a short fuzz pass.
@@ -14,7 +15,7 @@ step setup
 scripts/setup.sh --windows --web
 # The Windows build, the page and the fuzz targets are built beside the Linux build: each has
 # steps that keep one core busy (linking, asyncify) while the other waits.
-step "the builds: Linux, and beside it Windows, the page and the fuzz targets"
+step "the builds: Linux, sanitized then optimised, and beside them Windows, the page and the fuzz targets"
 mkdir -p build
 setsid bash -c 'cmake --preset windows >/dev/null && cmake --build --preset windows &&
     cmake --preset web >/dev/null && cmake --build --preset web &&
@@ -23,6 +24,8 @@ beside=$!  # its own process group, so that a failure here stops it and all it s
 trap 'kill -- "-$beside" 2>/dev/null || true' EXIT
 cmake --preset asan >/dev/null
 cmake --build --preset asan
+cmake --preset optimised >/dev/null
+cmake --build --preset optimised
 if ! wait "$beside"; then
     tail -n 40 build/beside.log
     echo "the Windows build, the page or the fuzz targets failed to build: see build/beside.log" >&2
@@ -34,6 +37,9 @@ trap - EXIT
 # host's own, and those of the Windows build and the page, which it plays beside them.
 step "the tests"
 ctest --preset asan -j "$(nproc)"
+# the tests of the Linux build again, optimised; the Windows build's and the page's ran above
+step "the tests, optimised"
+ctest --preset optimised -j "$(nproc)"
 
 # a short fuzz pass, with clang and libFuzzer
 step "fuzzing"

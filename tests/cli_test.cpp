@@ -185,7 +185,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"UnknownInstruction", "end 100\nwait 5\n", {}, "bad.keys:2: unknown instruction"},
         BadInput{"NoEnd", "at 10 tap END\n", {}, "no 'end MS' line"},
         BadInput{"TwoEnds", "end 10\nend 20\n", {}, "bad.keys:2: a second end line"},
-        BadInput{"TimeTooLarge", "at 18446744073709551616 tap END\nend 10\n", {}, "bad.keys:1:"},
+        BadInput{"TimeTooLarge",
+                 "at 18446744073709551616 tap END\nend 10\n",
+                 {},
+                 "bad.keys:1: '18446744073709551616' is out of range: a time in milliseconds is "
+                 "at most 18446744073709551615\n"},
         BadInput{"MissingFile", "", {}, "missing.keys: cannot be read"},
         BadInput{"UnknownOption", "end 10\n", {"--fast"}, "unknown option '--fast'"},
         BadInput{"ZeroFrame", "end 10\n", {"--frame-ms", "0"}, "--frame-ms"},
@@ -290,7 +294,51 @@ INSTANTIATE_TEST_SUITE_P(
                  "end 10\n\xef\xbb\xbf"
                  "end 10\n",
                  {},
-                 "bad.keys:2:"},
+                 "bad.keys:2: a byte-order mark (U+FEFF) starts the line; only the file may "
+                 "start with one\n"},
+        // the encodings and line ends a scenario isn't written in, and numbers too large or
+        // too near 0 for what they give, each named as such
+        BadInput{"TwoByteOrderMarks",
+                 "\xef\xbb\xbf\xef\xbb\xbf"
+                 "end 10\n",
+                 {},
+                 "bad.keys:1: a second byte-order mark (U+FEFF); a file starts with one at most\n"},
+        BadInput{"Utf16",
+                 std::string("\xff\xfe"
+                             "e\0n\0d\0 \0"
+                             "1\0"
+                             "0\0\n\0",
+                             16),
+                 {},
+                 "bad.keys:1: the file is UTF-16, by its byte-order mark; a scenario is UTF-8\n"},
+        BadInput{"CarriageReturnsAlone",
+                 "at 500 tap END\rend 3000\r",
+                 {},
+                 "bad.keys:1: a carriage return alone ends a line here; a scenario's lines end "
+                 "with a line feed (\\n or \\r\\n)\n"},
+        BadInput{"AnInvisibleCharacterInAKey",
+                 "at 10 tap \xe2\x80\x8b"
+                 "END\nend 100\n",
+                 {},
+                 "bad.keys:1: unknown key '\\xe2\\x80\\x8bEND'\n"},
+        BadInput{"StartTickTooLarge",
+                 "start-tick 4294967296\nend 10\n",
+                 {},
+                 "bad.keys:1: '4294967296' is out of range: a tick count is at most 4294967295\n"},
+        BadInput{"LoadFramesTooLarge",
+                 "model-load-frames 99999999999\nend 10\n",
+                 {},
+                 "bad.keys:1: '99999999999' is out of range: a frame count is at most "
+                 "4294967295\n"},
+        BadInput{"HeadingTooNearZero",
+                 "player-heading 5e-324\nend 10\n",
+                 {},
+                 "bad.keys:1: '5e-324' is out of range: a float is 0 or of a size from 1.4e-45 "
+                 "to 3.4e+38\n"},
+        BadInput{"PositionTooFar",
+                 "player-position 0 -1e39 0\nend 10\n",
+                 {},
+                 "bad.keys:1: '-1e39' is out of range: a float"},
         // options given twice, or that can't be met
         BadInput{"TraceTwice", "end 10\n", {"--trace", "u.jsonl"}, "--trace: given more than once"},
         BadInput{"FrameMsTwice",
@@ -323,7 +371,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "end 10\n",
                  {"--char-height", "1e-50"},
                  "--char-height: '1e-50' is out of range"},
-        BadInput{"StartTickTooLarge",
+        BadInput{"StartTickOptionTooLarge",
                  "end 10\n",
                  {"--start-tick", "4294967296"},
                  "--start-tick: '4294967296' is out of range: 0 to 4294967295\n"},
@@ -466,11 +514,13 @@ TEST_F(Program, DashReadsTheScenarioFromStandardInput) {
     const std::string keys = "at 0 tap END\nat 300 tap NUMPAD2\nend 600\n";
     const program::Ran fromFile = host({"run", write("s.keys", keys), "--trace", "-"});
     ASSERT_EQ(fromFile.status, 0) << fromFile.err;
-    const program::Ran traced = program::run({"run", "-", "--trace", "-"}, dir / "stdio", "", keys);
+    const program::Ran traced =
+        program::run({"run", "-", "--trace", "-"}, dir / "stdio", "", program::withInput(keys));
     ASSERT_EQ(traced.status, 0) << traced.err;
     EXPECT_EQ(traced.out, fromFile.out);
 
-    const program::Ran shown = program::run({"run", "-", "--show"}, dir / "stdio", "", keys);
+    const program::Ran shown =
+        program::run({"run", "-", "--show"}, dir / "stdio", "", program::withInput(keys));
     ASSERT_EQ(shown.status, 0) << shown.err;
     EXPECT_THAT(shown.out, HasSubstr("at 304 ms (frame 19, tick 12345982)\n"
                                      "# TOLVERANDISKEM\n  SPAWN\n> WEAPONS\n"));
@@ -495,7 +545,7 @@ TEST_F(Program, AScenarioFromStandardInputIsCalledSo) {
          }) {
         std::vector<std::string> args{"run", "-"};
         args.insert(args.end(), c.options.begin(), c.options.end());
-        const program::Ran ran = program::run(args, dir / "stdio", "", c.keys);
+        const program::Ran ran = program::run(args, dir / "stdio", "", program::withInput(c.keys));
         EXPECT_EQ(ran.status, 2) << c.message;
         EXPECT_EQ(ran.err, "retinue-host: " + c.message + "\n");
         EXPECT_EQ(program::read(input), c.keys) << "the scenario stays as it was";
@@ -511,7 +561,7 @@ TEST_F(Program, AnOutputIsNeverTheProgramRunning) {
     const std::string scenario = write("ok.keys", "at 500 tap END\nend 3000\n");
     for (const fs::path& output : {copy, dir / "link"}) {
         const program::Ran ran = program::run({"run", scenario, "--world", output.string()},
-                                              dir / "stdio", "", "", copy.string());
+                                              dir / "stdio", "", program::asProgram(copy.string()));
         EXPECT_EQ(ran.status, 2) << output;
         EXPECT_EQ(ran.err, "retinue-host: --world: " + output.string() +
                                " is the program being run; an output never replaces its input\n");

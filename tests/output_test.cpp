@@ -1,10 +1,13 @@
 // What retinue-host run writes, and where. A device, a pipe or a link is written through and
 // never replaced; a new path or a regular file is written beside itself under a name of its own
-// and renamed into place; two outputs never share a file, nor an output its input; and an output
-// that fails ends the run with exit status 1 and the system's reason.
+// and renamed into place, with the replaced file's mode and owner; two outputs never share a
+// file, nor an output its input; and an output that fails ends the run with exit status 1 and
+// the system's reason. Where root may do what a user may not, a case runs as another user too.
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -271,20 +274,51 @@ TEST_F(Outputs, ASignalWhileWritingLeavesNoStagingFile) {
     }
 }
 
+// Many signals at once, as `timeout` sends two: the first to the run, the second to its group. The
+// run cleans up once and dies of the first, however many come while it does. One that came just
+// as the handler began once found it gone and killed the run before it had cleaned up: a burst
+// finds that moment in one run of ten, so the runs go on until one fails or thirty have passed.
+TEST_F(Outputs, ABurstOfSignalsLeavesNoStagingFile) {
+    scenario = write("forever.keys", "at 0 tap END\nend 100000000000\n");
+    const std::string in = write("stdin", "");
+    fs::create_directories(scratch);
+    for (int attempt = 0; attempt < 30 && !HasFailure(); ++attempt) {
+        SCOPED_TRACE("run " + std::to_string(attempt));
+        const pid_t pid = program::start({"run", scenario, "--world", path("w.json")}, in,
+                                         (scratch / "out").string(), (scratch / "err").string());
+        ASSERT_GT(pid, 0);
+        bool staged = false;
+        for (int i = 0; i < 2000 && !staged; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            for (const std::string& name : entries())
+                staged = staged || name.ends_with(".partial");
+        }
+        EXPECT_TRUE(staged);
+        for (int i = 0; i < 2000; ++i)
+            ::kill(pid, SIGTERM);
+        EXPECT_EQ(program::waitAtMost(pid, 30), 128 + SIGTERM);
+        EXPECT_EQ(entries(), (std::set<std::string>{"s.keys", "forever.keys", "stdin"}));
+    }
+}
+
 struct Clash {
     const char* name;
-    std::vector<std::string> options;  // $ is the folder of the run
+    std::vector<std::string> options;  // $ is the folder of the run, which is also its own
     const char* message;
 };
 
 class Clashes : public Outputs, public ::testing::WithParamInterface<Clash> {};
 
-// Refused before the run, and nothing is written: the scenario and the earlier file stay.
+// Refused before the run, and nothing is written: the scenario and the earlier file stay. The
+// run is in the folder, so that a path may be spelt relative to it.
 TEST_P(Clashes, AreRefusedBeforeTheRunAndWriteNothing) {
     write("earlier.json", "an earlier world\n");
     fs::create_symlink("s.keys", dir / "link.keys");
     fs::create_hard_link(dir / "s.keys", dir / "hard.keys");
     fs::create_symlink("earlier.json", dir / "link.json");
+    fs::create_symlink("new.json", dir / "to-new");  // two links to one file not made yet
+    fs::create_directory(dir / "sub");
+    fs::create_symlink("../new.json", dir / "sub" / "to-new");
     const std::string original = program::read(scenario);
     const std::set<std::string> before = entries();
 
@@ -293,13 +327,13 @@ TEST_P(Clashes, AreRefusedBeforeTheRunAndWriteNothing) {
             text.replace(at, 1, dir.string());
         return text;
     };
-    std::vector<std::string> options;
+    std::vector<std::string> args{"run", "s.keys"};
     for (const std::string& o : GetParam().options)
-        options.push_back(here(o));
-    EXPECT_EQ(run(options), 2);
-    const std::string message = err.str();
-    EXPECT_THAT(message, HasSubstr(here(GetParam().message)));
-    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+        args.push_back(here(o));
+    const program::Ran ran = program::run(args, scratch, "", program::inFolder(dir.string()));
+    EXPECT_EQ(ran.status, 2);
+    EXPECT_THAT(ran.err, HasSubstr(here(GetParam().message)));
+    EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 1) << ran.err;
     EXPECT_EQ(program::read(scenario), original);
     EXPECT_EQ(program::read(path("earlier.json")), "an earlier world\n");
     EXPECT_EQ(entries(), before);
@@ -313,6 +347,18 @@ INSTANTIATE_TEST_SUITE_P(
               "--png $/a.png@600: the same file as --png $/a.png@300;"},
         Clash{"TraceAndWorldToOneNewFile",
               {"--trace", "$/out", "--world", "$/./out"},
+              "--world: the same file as --trace"},
+        Clash{"ANewFileAndDotSlashIt",
+              {"--trace", "b.jsonl", "--world", "./b.jsonl"},
+              "--world: the same file as --trace"},
+        Clash{"ANewFileAndItsAbsolutePath",
+              {"--trace", "b.jsonl", "--world", "$/b.jsonl"},
+              "--world: the same file as --trace"},
+        Clash{"ANewPictureSpeltTwoWays",
+              {"--png", "d.png@300", "--png", "sub/../d.png@600"},
+              "--png sub/../d.png@600: the same file as --png d.png@300;"},
+        Clash{"TwoLinksToOneNewFile",
+              {"--trace", "to-new", "--world", "sub/to-new"},
               "--world: the same file as --trace"},
         Clash{"TraceAndWorldToOneFile",
               {"--trace", "$/earlier.json", "--world", "$/link.json"},
@@ -334,39 +380,144 @@ struct Unwritable {
     const char* name;
     const char* output;  // under the folder of the run
     const char* reason;
+    bool asAnotherUser;  // root may write it; a user may not
 };
 
 class Unwritables : public Outputs, public ::testing::WithParamInterface<Unwritable> {};
 
 // The run fails with exit status 1, names the file and says why; the files around stay as they
-// were. Only a user other than root is held back by a read-only file or folder.
+// were, links and all.
 TEST_P(Unwritables, FailWithExit1AndTheReasonAndLeaveNothing) {
     write("read-only.json", "kept\n");
     fs::permissions(dir / "read-only.json", fs::perms::owner_read);
     fs::create_directory(dir / "read-only");
-    fs::permissions(dir / "read-only", fs::perms::owner_read | fs::perms::owner_exec);
-    const bool root = geteuid() == 0;
-    if (root && std::string_view(GetParam().reason) == "Permission denied")
-        GTEST_SKIP() << "root may write anywhere";
+    fs::permissions(dir / "read-only", fs::perms(0555));
+    write("linked.json", "kept\n");
+    fs::create_hard_link(dir / "linked.json", dir / "linked-too.json");
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = path("socket");
+    if (socketPath.size() >= sizeof address.sun_path) GTEST_SKIP() << "too long a socket path";
+    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    fs::permissions(dir, fs::perms::all);  // another user may write the folder itself
     const std::set<std::string> before = entries();
 
-    EXPECT_EQ(run({"--trace", path("t.jsonl"), "--world", path(GetParam().output)}), 1);
-    EXPECT_EQ(err.str(), "retinue-host: " + path(GetParam().output) +
-                             ": cannot be written: " + GetParam().reason + "\n");
+    const program::Ran ran = program::run(
+        {"run", scenario, "--trace", path("t.jsonl"), "--world", path(GetParam().output)}, scratch,
+        "", program::asAnotherUser(GetParam().asAnotherUser));
+    ::close(listening);
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_EQ(ran.err, "retinue-host: " + path(GetParam().output) +
+                           ": cannot be written: " + GetParam().reason + "\n");
     EXPECT_EQ(entries(), before);
     EXPECT_EQ(program::read(path("read-only.json")), "kept\n");
+    EXPECT_EQ(program::read(path("linked.json")), "kept\n");
+    EXPECT_EQ(fs::hard_link_count(dir / "linked.json"), 2u);
+    EXPECT_TRUE(fs::is_socket(socketPath));
     EXPECT_TRUE(fs::is_empty(dir / "read-only"));
     fs::permissions(dir / "read-only", fs::perms::owner_all);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Unwritables,
-    ::testing::Values(Unwritable{"MissingFolder", "no/w.json", "No such file or directory"},
-                      Unwritable{"UnderAFile", "s.keys/w.json", "Not a directory"},
-                      Unwritable{"Folder", "read-only", "Is a directory"},
-                      Unwritable{"ReadOnlyFile", "read-only.json", "Permission denied"},
-                      Unwritable{"InAReadOnlyFolder", "read-only/w.json", "Permission denied"}),
+    ::testing::Values(
+        Unwritable{"MissingFolder", "no/w.json", "No such file or directory", false},
+        Unwritable{"UnderAFile", "s.keys/w.json", "Not a directory", false},
+        Unwritable{"Folder", "read-only", "Is a directory", false},
+        // read-only by its mode, for root too
+        Unwritable{"ReadOnlyFile", "read-only.json", "Permission denied", false},
+        Unwritable{"ReadOnlyFileAsAnotherUser", "read-only.json", "Permission denied", true},
+        Unwritable{"InAReadOnlyFolder", "read-only/w.json", "Permission denied", true},
+        Unwritable{"HardLinkedFile", "linked.json",
+                   "it has 2 hard links, and a new file in its place would part it from the "
+                   "others",
+                   false},
+        Unwritable{"Socket", "socket",
+                   "it is a socket; an output goes to a file, a device, a named pipe or -", false}),
     CaseName());
+
+struct Replaced {
+    const char* name;
+    unsigned mode;        // of the file replaced
+    bool ownedByAnother;  // by nobody, rather than the test's user
+    bool asAnotherUser;   // written by nobody when the test runs as root
+    unsigned expectedMode;
+    bool ownerKept;  // else it is the writer's
+    bool groupKept;
+};
+
+class Replacing : public Outputs, public ::testing::WithParamInterface<Replaced> {};
+
+// The new file has the old one's mode, owner and group, as far as the writer may give them; a
+// bit that would give a new owner or group what the old ones had is dropped.
+TEST_P(Replacing, KeepsTheModeAndOwnerItMay) {
+    const Replaced& c = GetParam();
+    if ((c.ownedByAnother || c.asAnotherUser) && !program::root())
+        GTEST_SKIP() << "only root can give a file away, or write as another user";
+    write("w.json", "an earlier world\n");
+    if (c.ownedByAnother) {
+        ASSERT_EQ(::chown(path("w.json").c_str(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(::chmod(path("w.json").c_str(), c.mode), 0);
+    fs::permissions(dir, fs::perms::all);
+    struct stat was {};
+    ASSERT_EQ(::stat(path("w.json").c_str(), &was), 0);
+
+    const program::Ran ran = program::run({"run", scenario, "--world", path("w.json")}, scratch, "",
+                                          program::asAnotherUser(c.asAnotherUser));
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    EXPECT_THAT(program::read(path("w.json")), ::testing::StartsWith("{\"player\":"));
+    struct stat now {};
+    ASSERT_EQ(::stat(path("w.json").c_str(), &now), 0);
+    EXPECT_NE(now.st_ino, was.st_ino) << "replaced, not written in place";
+    EXPECT_EQ(now.st_mode & 07777, c.expectedMode);
+    const uid_t writer = c.asAnotherUser ? 65534 : ::geteuid();
+    const gid_t writerGroup = c.asAnotherUser ? 65534 : ::getegid();
+    EXPECT_EQ(now.st_uid, c.ownerKept ? was.st_uid : writer);
+    EXPECT_EQ(now.st_gid, c.groupKept ? was.st_gid : writerGroup);
+    EXPECT_EQ(entries(), (std::set<std::string>{"s.keys", "w.json"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Replacing,
+    ::testing::Values(
+        Replaced{"APrivateFileStaysPrivate", 0600, false, false, 0600, true, true},
+        Replaced{"AnOpenFileStaysOpen", 0666, false, false, 0666, true, true},
+        Replaced{"AnotherUsersFileKeepsItsOwner", 0640, true, false, 0640, true, true},
+        // nobody may write the file, but give it neither to its owner nor to its group
+        Replaced{"AWriterWhoCantKeepTheOwnerDropsTheGroupBitsAndTheSetBits", 06676, false, true,
+                 0606, false, false}),
+    CaseName());
+
+// A name the system takes takes an output, though the staging name adds to it.
+TEST_F(Outputs, TheLongestNamesTakeAnOutput) {
+    for (const std::size_t length : {241u, 255u}) {
+        const std::string name(length, 'w');
+        ASSERT_EQ(run({"--world", path(name)}), 0) << err.str();
+        EXPECT_THAT(program::read(path(name)), ::testing::StartsWith("{\"player\":"));
+        ASSERT_EQ(run({"--world", path(name)}), 0) << err.str();  // replacing it too
+    }
+    EXPECT_EQ(entries(),
+              (std::set<std::string>{"s.keys", std::string(241, 'w'), std::string(255, 'w')}));
+}
+
+// A closed standard output is never another output's file: a write to it fails, as to a full one.
+TEST_F(Outputs, AClosedStandardOutputFailsAndTakesNoOtherOutputsPlace) {
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"--trace", "-"}, {"--show"}}) {
+        SCOPED_TRACE(options[0]);
+        std::vector<std::string> args{"run", scenario, "--world", path("w.json")};
+        args.insert(args.end(), options.begin(), options.end());
+        const program::Ran ran =
+            program::run(args, scratch, "", program::withStandardOutputClosed());
+        EXPECT_EQ(ran.status, 1);
+        EXPECT_EQ(ran.err,
+                  "retinue-host: standard output: cannot be written: Bad file descriptor\n");
+        EXPECT_EQ(entries(), (std::set<std::string>{"s.keys"}));
+    }
+}
 
 // ---- virtual time past 32 bits
 

@@ -46,7 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"Negative", "frames -1\nend 10\n", 1, "'-1'" + notFrames},
         BadLine{"Fraction", "frames 16.5\nend 10\n", 1, "'16.5'" + notFrames},
         BadLine{"TwoCounts", "frames 16x2x3\nend 10\n", 1, "'16x2x3'" + notFrames},
-        BadLine{"LengthPast32Bits", "frames 4294967296\nend 10\n", 1, "'4294967296'" + notFrames},
+        BadLine{"LengthPast32Bits", "frames 4294967296\nend 10\n", 1,
+                "'4294967296' is out of range: a frame's length in ms is at most 4294967295"},
+        BadLine{"CountPast64Bits", "frames 16x18446744073709551616\nend 10\n", 1,
+                "'18446744073709551616' is out of range: a count of frames is at most "
+                "18446744073709551615"},
         BadLine{"LaterWord", "# live\nframes 16 17x2 soon\nend 10\n", 2, "'soon'" + notFrames}),
     CaseName());
 

@@ -249,6 +249,24 @@ TEST_F(Terminal, TooSmallATerminalIsAskedToGrow) {
     EXPECT_TRUE(waitForText("F10 quit"));
 }
 
+// Keys pressed while the terminal is too small reach no game screen, so they reach no game: End,
+// Enter, Enter there once spawned a bodyguard that nobody saw.
+TEST_F(Terminal, KeysDoNothingWhileTheTerminalIsTooSmall) {
+    start(60, 15);
+    ASSERT_TRUE(waitForText("The terminal is 60x15."));
+    for (const char* key : {"End", "Enter", "Enter"}) {
+        keys(key);
+        std::this_thread::sleep_for(400ms);
+    }
+    ASSERT_EQ(tmux("resize-window -x 120 -y 32").status, 0);
+    ASSERT_TRUE(waitForText("F10 quit"));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_THAT(screen(), Not(HasSubstr("TOLVERANDISKEM")));
+    EXPECT_THAT(screen(), HasSubstr("members: none"));
+    keys("End");  // and once the screen is shown, they do
+    EXPECT_TRUE(waitForText("TOLVERANDISKEM"));
+}
+
 struct HelpCase {
     const char* name;
     const char* env;

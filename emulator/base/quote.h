@@ -1,7 +1,8 @@
-// A word from the outside, quoted in an error message. It goes to a terminal, so control bytes
-// and bytes that aren't UTF-8 are written as \xNN escapes, and a word of any length is cut to a
-// readable one: a NUL can't end the message early, an escape sequence can't reach the terminal,
-// and a 50 MB bad word isn't echoed whole.
+// A word from the outside, quoted in an error message. It goes to a terminal, so control bytes,
+// bytes that aren't UTF-8 and characters that show nothing are written as \xNN escapes, and a
+// word of any length is cut to a readable one: a NUL can't end the message early, an escape
+// sequence can't reach the terminal, a byte-order mark can't hide in a word, and a 50 MB bad word
+// isn't echoed whole.
 #pragma once
 
 #include <cstddef>
@@ -15,8 +16,16 @@ namespace emu {
 
 inline constexpr std::size_t quotedLength = 60;  // bytes of a word shown before it is cut
 
-// The length of the UTF-8 sequence of printable characters that starts `text`, or 0 when it
-// starts with a control character (C0, DEL or C1) or with bytes that aren't UTF-8.
+// Characters that take no room and show nothing, but change what is around them: the zero-width
+// spaces and joiners, the marks and overrides of text direction, the byte-order mark.
+inline bool invisible(std::uint32_t code) {
+    return (code >= 0x200b && code <= 0x200f) || (code >= 0x202a && code <= 0x202e) ||
+           (code >= 0x2060 && code <= 0x2064) || (code >= 0x2066 && code <= 0x2069) ||
+           code == 0xfeff;
+}
+
+// The length of the UTF-8 sequence of a printable character that starts `text`, or 0 when it
+// starts with a control character (C0, DEL or C1), an invisible one, or bytes that aren't UTF-8.
 inline std::size_t printableAt(std::string_view text) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(0);
@@ -40,7 +49,7 @@ inline std::size_t printableAt(std::string_view text) {
     constexpr std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
     const bool valid =
         code >= least[length] && code <= 0x10ffff && (code < 0xd800 || code > 0xdfff);
-    return valid && !(code >= 0x80 && code < 0xa0) ? length : 0;
+    return valid && !(code >= 0x80 && code < 0xa0) && !invisible(code) ? length : 0;
 }
 
 // `text` with every byte that isn't printable UTF-8 written as \xNN.

@@ -23,6 +23,26 @@ namespace emu {
 
 namespace {
 
+std::string reasonOf(const std::error_code& error) {
+    std::string text = error.message();
+    while (!text.empty() &&
+           (text.back() == '\n' || text.back() == '\r' || text.back() == '.' || text.back() == ' '))
+        text.pop_back();  // the Windows messages end a sentence and a line
+    return text.empty() ? "error " + std::to_string(error.value()) : text;
+}
+
+std::string readOnly() {
+    return reasonOf(std::make_error_code(std::errc::permission_denied));
+}
+
+// A file with other names would keep the old contents under them: it is refused rather than
+// written in place, which a full disk or a signal could leave half done.
+std::string linked(std::uintmax_t links) {
+    if (links <= 1) return "";
+    return "it has " + std::to_string(links) +
+           " hard links, and a new file in its place would part it from the others";
+}
+
 // ---- the system calls, POSIX or their Windows counterparts
 
 #ifdef _WIN32
@@ -40,9 +60,6 @@ int closeFile(int fd) {
 int removeFile(const char* path) {
     return ::_unlink(path);
 }
-bool writable(const fs::path& path) {
-    return ::_waccess(path.c_str(), 2) == 0;
-}
 int standardOutputFd() {
     ::_setmode(1, _O_BINARY);  // the bytes as they are, no carriage returns added
     return 1;
@@ -54,6 +71,22 @@ bool sameName(const fs::path& a, const fs::path& b) {
         for (wchar_t& c : *s)
             c = static_cast<wchar_t>(std::towlower(c));
     return x == y;
+}
+std::size_t longestName(const fs::path& /*folder*/) {
+    return 255;
+}
+
+// Why the existing regular file at `path` can't be replaced, or "": its read-only attribute, or
+// its other links. The new file takes its folder's access list, as any new file does.
+std::string unreplaceable(const fs::path& path) {
+    std::error_code error;
+    if ((fs::status(path, error).permissions() & fs::perms::owner_write) == fs::perms::none)
+        return readOnly();
+    return linked(fs::hard_link_count(path, error));
+}
+// Makes the file that will replace `replaced`.
+int createReplacement(const char* path, const fs::path& /*replaced*/, std::string& /*reason*/) {
+    return openFile(path, createFlags);
 }
 #else
 constexpr int createFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
@@ -70,14 +103,71 @@ int closeFile(int fd) {
 int removeFile(const char* path) {
     return ::unlink(path);  // never a folder, unlike remove()
 }
-bool writable(const fs::path& path) {
-    return ::access(path.c_str(), W_OK) == 0;
-}
 int standardOutputFd() {
     return 1;
 }
 bool sameName(const fs::path& a, const fs::path& b) {
     return a == b;
+}
+std::size_t longestName(const fs::path& folder) {
+    const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return longest > 0 ? static_cast<std::size_t>(longest) : 255;
+}
+
+bool inGroup(gid_t group) {
+    if (::getegid() == group) return true;
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+    const int count = ::getgroups(static_cast<int>(groups.size()), groups.data());
+    return std::find(groups.begin(), groups.begin() + std::max(count, 0), group) !=
+           groups.begin() + std::max(count, 0);
+}
+
+// Whether the user may write the file by its mode bits: the owner's, the group's or the
+// others', whichever class the user is in. Root, whom access() lets write anything, is held to
+// the owner's, so that a file made read-only stays so for root too.
+bool writableByMode(const struct stat& file) {
+    const uid_t user = ::geteuid();
+    if (user == 0 || user == file.st_uid) return (file.st_mode & S_IWUSR) != 0;
+    if (inGroup(file.st_gid)) return (file.st_mode & S_IWGRP) != 0;
+    return (file.st_mode & S_IWOTH) != 0;
+}
+
+std::string unreplaceable(const fs::path& path) {
+    struct stat file {};
+    if (::stat(path.c_str(), &file) != 0)
+        return reasonOf(std::error_code(errno, std::generic_category()));
+    if (!writableByMode(file)) return readOnly();
+    return linked(file.st_nlink);
+}
+
+// Makes the file that will replace `replaced`, with the replaced file's owner, group and mode
+// where the system lets this user give them: root keeps them all, another user the group when
+// they are in it. It is made private and only then opened up, so that nobody can open it in
+// between; a mode bit that would give its new owner or group what the old ones had is dropped:
+// the set-user bit with the owner, the set-group and group bits with the group.
+int createReplacement(const char* path, const fs::path& replaced, std::string& reason) {
+    struct stat was {};
+    if (::stat(replaced.c_str(), &was) != 0) return -1;
+    const int fd = ::open(path, createFlags, 0600);
+    if (fd < 0) return -1;
+    const bool owner = ::fchown(fd, was.st_uid, static_cast<gid_t>(-1)) == 0;
+    const bool group = ::fchown(fd, static_cast<uid_t>(-1), was.st_gid) == 0;
+    mode_t mode = was.st_mode & 07777;
+    if (!owner) mode &= ~mode_t{S_ISUID};
+    if (!group) mode &= ~mode_t{S_ISGID | S_IRWXG};
+    if (::fchmod(fd, mode) != 0) {
+        // a file system without modes: fine, unless the file would be more open than before
+        const int error = errno;
+        struct stat now {};
+        if (::fstat(fd, &now) != 0 || (now.st_mode & ~mode & 07777) != 0) {
+            reason = reasonOf(std::error_code(error, std::generic_category()));
+            ::close(fd);
+            ::unlink(path);
+            errno = error;
+            return -1;
+        }
+    }
+    return fd;
 }
 #endif
 
@@ -92,6 +182,7 @@ constexpr int cleanedSignals[] = {SIGINT, SIGTERM,
 #endif
 };
 
+#ifdef _WIN32
 extern "C" void removeTemporaries(int signal) {
     for (const std::string& path : temporaries)
         removeFile(path.c_str());
@@ -99,7 +190,6 @@ extern "C" void removeTemporaries(int signal) {
     std::raise(signal);
 }
 
-#ifdef _WIN32
 // a console's Ctrl-C handler runs on a thread of its own: there is no mask to set
 struct SignalsHeld {
     SignalsHeld() {}
@@ -113,18 +203,41 @@ void uninstall() {
         std::signal(s, SIG_DFL);
 }
 #else
+// Runs with every cleaned signal held, so a second one, of any kind, waits; it is never reset
+// to the default on entry, so one that comes before the kernel has held the others only runs
+// it again, which removes nothing twice. Then the first signal ends the process, as it would
+// have without the handler.
+extern "C" void removeTemporaries(int signal) {
+    for (const std::string& path : temporaries)
+        removeFile(path.c_str());
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(signal, &fallback, nullptr);
+    std::raise(signal);  // held until the mask below lets it through
+    sigset_t self;
+    sigemptyset(&self);
+    sigaddset(&self, signal);
+    sigprocmask(SIG_UNBLOCK, &self, nullptr);
+}
+
 class SignalsHeld {
   public:
-    SignalsHeld() {
-        sigset_t held;
-        sigemptyset(&held);
-        for (const int s : cleanedSignals)
-            sigaddset(&held, s);
-        sigprocmask(SIG_BLOCK, &held, &previous_);
-    }
+    SignalsHeld() { sigprocmask(SIG_BLOCK, &cleaned(), &previous_); }
     ~SignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
     SignalsHeld(const SignalsHeld&) = delete;
     SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+    static const sigset_t& cleaned() {
+        static const sigset_t set = [] {
+            sigset_t s;
+            sigemptyset(&s);
+            for (const int signal : cleanedSignals)
+                sigaddset(&s, signal);
+            return s;
+        }();
+        return set;
+    }
 
   private:
     sigset_t previous_{};
@@ -135,8 +248,7 @@ struct sigaction previousActions[std::size(cleanedSignals)];
 void install() {
     struct sigaction action {};
     action.sa_handler = removeTemporaries;
-    action.sa_flags = SA_RESETHAND;
-    sigemptyset(&action.sa_mask);
+    action.sa_mask = SignalsHeld::cleaned();
     for (std::size_t i = 0; i < std::size(cleanedSignals); ++i) {
         sigaction(cleanedSignals[i], nullptr, &previousActions[i]);
         // a signal the program was started to ignore stays ignored
@@ -164,24 +276,44 @@ void dropTemporary(const std::string& path) {
     if (temporaries.empty()) uninstall();
 }
 
-// A name no other file beside the target has, as mkstemp makes: TARGET.XXXXXX.partial.
+// A name no other file beside the target has, as mkstemp makes: TARGET.XXXXXX.partial, with
+// TARGET cut short where the whole would be longer than the folder takes a name.
 std::string temporaryName(const fs::path& target, std::minstd_rand& random) {
     constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::string name = target.string() + ".";
+    constexpr std::size_t added = std::size(".XXXXXX.partial") - 1;
+    const fs::path folder = target.parent_path();
+    std::string name = target.filename().string();
+    const std::size_t longest = longestName(folder.empty() ? fs::path(".") : folder);
+    if (name.size() + added > longest && longest > added) {
+        std::size_t cut = longest - added;
+        while (cut > 1 && (static_cast<unsigned char>(name[cut]) & 0xc0) == 0x80)
+            --cut;  // not inside a character
+        name.resize(cut);
+    }
+    name += '.';
     for (int i = 0; i < 6; ++i)
         name += letters[random() % (std::size(letters) - 1)];
-    return name + ".partial";
+    return (folder / (name + ".partial")).string();
 }
 
-std::string reasonOf(const std::error_code& error) {
-    std::string text = error.message();
-    while (!text.empty() &&
-           (text.back() == '\n' || text.back() == '\r' || text.back() == '.' || text.back() == ' '))
-        text.pop_back();  // the Windows messages end a sentence and a line
-    return text.empty() ? "error " + std::to_string(error.value()) : text;
+fs::path folderOf(const fs::path& path) {
+    const fs::path folder = path.parent_path();
+    return folder.empty() ? fs::path(".") : folder;
 }
 
 }  // namespace
+
+bool keepStandardStreamsOpen() {
+#ifndef _WIN32
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        // the null device the wrong way round: a write to a closed standard output still fails
+        const int opened = ::open("/dev/null", (fd == 0 ? O_WRONLY : O_RDONLY) | O_NOCTTY);
+        if (opened != fd) return false;  // the lowest free descriptor, unless none opened
+    }
+#endif
+    return true;
+}
 
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {}
 
@@ -191,6 +323,11 @@ OutputFile::~OutputFile() {
 
 bool OutputFile::fail(std::error_code error) {
     if (reason_.empty()) reason_ = reasonOf(error);
+    return false;
+}
+
+bool OutputFile::fail(std::string reason) {
+    if (reason_.empty()) reason_ = std::move(reason);
     return false;
 }
 
@@ -205,6 +342,9 @@ bool OutputFile::resolve() {
     if (fs::exists(status)) {
         exists_ = true;
         if (fs::is_directory(status)) return fail(std::make_error_code(std::errc::is_a_directory));
+        // a socket is connected to, not opened; an output is a stream of bytes to a file
+        if (fs::is_socket(status))
+            return fail("it is a socket; an output goes to a file, a device, a named pipe or -");
         if (!fs::is_regular_file(status)) {
             kind_ = Kind::direct;
             target_ = given;
@@ -212,10 +352,7 @@ bool OutputFile::resolve() {
         }
         kind_ = Kind::staged;
         target_ = fs::canonical(given, error);
-        if (error) return fail(error);
-        // a file its owner made read-only is not one to replace
-        if (!writable(target_)) return fail(std::make_error_code(std::errc::permission_denied));
-        return true;
+        return !error || fail(error);
     }
     if (status.type() != fs::file_type::not_found) return fail(error);
 
@@ -238,8 +375,13 @@ bool OutputFile::sameTarget(const OutputFile& other) const {
     std::error_code error;
     if (exists_ && other.exists_) return fs::equivalent(target_, other.target_, error);
     if (exists_ || other.exists_) return false;
-    return sameName(fs::weakly_canonical(target_, error),
-                    fs::weakly_canonical(other.target_, error));
+    // two new files: one name in one folder, the folder known by its device and inode
+    if (!sameName(target_.filename(), other.target_.filename())) return false;
+    const fs::path a = folderOf(target_), b = folderOf(other.target_);
+    if (fs::equivalent(a, b, error)) return true;
+    // a folder that doesn't exist fails the run anyway; it is the same when spelt the same
+    return error && sameName(fs::absolute(a, error).lexically_normal(),
+                             fs::absolute(b, error).lexically_normal());
 }
 
 bool OutputFile::isFile(const fs::path& path) const {
@@ -249,15 +391,24 @@ bool OutputFile::isFile(const fs::path& path) const {
 
 bool OutputFile::open() {
     if (kind_ != Kind::staged || fd_ >= 0 || failed()) return !failed();
+    if (exists_) {
+        std::string why = unreplaceable(target_);
+        if (!why.empty()) return fail(std::move(why));
+    }
     std::minstd_rand random(std::random_device{}());
+    // held from the file's making until it is known to the handler, so none is left behind
+    const SignalsHeld held;
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = temporaryName(target_, random);
-        fd_ = openFile(name.c_str(), createFlags);
+        std::string why;
+        fd_ = exists_ ? createReplacement(name.c_str(), target_, why)
+                      : openFile(name.c_str(), createFlags);
         if (fd_ >= 0) {
             temporary_ = std::move(name);
             addTemporary(temporary_);
             return true;
         }
+        if (!why.empty()) return fail(std::move(why));
         if (errno != EEXIST) return failErrno(errno);
     }
     return failErrno(EEXIST);

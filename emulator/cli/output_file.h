@@ -1,15 +1,18 @@
 // Where a run's outputs go, and how they get there without harming what stands at their paths.
 //
 //   -                    standard output, written directly.
-//   a device, a pipe, a socket, a terminal: anything that exists and is not a regular file is
-//                        opened and written directly; it is never replaced, and nothing is made
-//                        beside it.
+//   a device, a pipe, a terminal: anything that exists and is neither a regular file, a folder
+//                        nor a socket is opened and written directly; it is never replaced, and
+//                        nothing is made beside it. A folder or a socket is refused.
 //   a symbolic link      is followed: the file it points to is the target.
 //   a new path or a regular file: written to a temporary file of a unique name beside the
 //                        target, and renamed over it once every output is complete, so that a
 //                        failed or interrupted run never leaves a file that looks complete. The
 //                        temporary file is removed on failure and on SIGINT, SIGTERM, SIGHUP and
-//                        SIGPIPE; nothing the run did not make is ever removed.
+//                        SIGPIPE; nothing the run did not make is ever removed. A replaced file's
+//                        mode, owner and group go to the new one, as far as the system lets; a
+//                        file that is read-only by its mode bits, or has other hard links, is
+//                        refused.
 //
 // Every write and the final close are checked; the first failure is kept, with the system's
 // reason, and later writes are dropped.
@@ -24,6 +27,11 @@
 
 namespace emu {
 
+// Opens any of the standard descriptors 0, 1 and 2 that is closed on the null device, the wrong
+// way round, so that no file the program opens takes its place: a write to a closed standard
+// output still fails. Called first thing; false when the null device can't be opened.
+bool keepStandardStreamsOpen();
+
 class OutputFile final : public ByteOutput {
   public:
     enum class Kind { standardOutput, direct, staged };
@@ -35,15 +43,16 @@ class OutputFile final : public ByteOutput {
     OutputFile& operator=(const OutputFile&) = delete;
 
     // Finds the target and how it is written, and makes nothing yet. False, with the reason
-    // kept, when the path can't take an output: a directory, a loop of links, a read-only file.
+    // kept, when the path can't take an output: a directory, a socket, a loop of links.
     bool resolve();
     // Whether the two resolved outputs would write the same file, or this one the existing file
     // at `path` (an input).
     bool sameTarget(const OutputFile& other) const;
     bool isFile(const std::filesystem::path& path) const;
 
-    // Makes the temporary file of a staged output. A direct output is opened at its first write
-    // or at close, so that a pipe is opened only once there is something to send.
+    // Makes the temporary file of a staged output; false for a file it may not replace (read-only,
+    // or with other hard links). A direct output is opened at its first write or at close, so
+    // that a pipe is opened only once there is something to send.
     bool open();
     void write(const char* data, std::size_t size) override;
     // Closes the output and checks the close; false when anything about it failed.
@@ -60,6 +69,7 @@ class OutputFile final : public ByteOutput {
 
   private:
     bool fail(std::error_code error);
+    bool fail(std::string reason);
     bool failErrno(int error) { return fail(std::error_code(error, std::generic_category())); }
     bool openDirect();
 

@@ -65,13 +65,34 @@ bool redirectImport(HMODULE module, const char* function, const void* replacemen
     return true;
 }
 
-std::string systemMessage(DWORD error) {
+// The system's words for `error`, its inserts filled: %1 with `file`, the file's name, as the
+// loader's messages mean it ("Bad EXE format for %1."); any other, which nothing fills, dropped.
+std::string systemMessage(DWORD error, const std::string& file) {
     char* text = nullptr;
     const DWORD length = FormatMessageA(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string message(text != nullptr ? text : "", length);
+    const std::string raw(text != nullptr ? text : "", length);
     LocalFree(text);
+    std::string message;
+    const auto digit = [&](std::size_t i) {
+        return i < raw.size() && raw[i] >= '0' && raw[i] <= '9';
+    };
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] != '%' || !digit(i + 1) || raw[i + 1] == '0') {
+            message += raw[i];
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (digit(end))
+            ++end;
+        if (end == i + 2 && raw[i + 1] == '1') message += file;
+        if (end < raw.size() && raw[end] == '!') {  // a format: %1!s!
+            const std::size_t close = raw.find('!', end + 1);
+            end = close == std::string::npos ? raw.size() : close + 1;
+        }
+        i = end - 1;
+    }
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
         message.pop_back();
     return message + " (error " + std::to_string(error) + ")";
@@ -84,13 +105,14 @@ HINSTANCE__* loadPluginFile(const std::string& file) {
     // the plug-in's folder, as it does in the game folder under the real host.
     const std::filesystem::path path = std::filesystem::absolute(file).make_preferred();
     const HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    if (module == nullptr) throw LoadError(systemMessage(GetLastError()));
+    const std::string name = path.filename().string();
+    if (module == nullptr) throw LoadError(systemMessage(GetLastError(), name));
     if (!redirectImport(module, "GetAsyncKeyState",
                         reinterpret_cast<const void*>(hostGetAsyncKeyState)) ||
         !redirectImport(module, "GetTickCount", reinterpret_cast<const void*>(hostGetTickCount))) {
         const DWORD error = GetLastError();
         FreeLibrary(module);
-        throw LoadError("its imports cannot be redirected: " + systemMessage(error));
+        throw LoadError("its imports cannot be redirected: " + systemMessage(error, name));
     }
     return module;
 }

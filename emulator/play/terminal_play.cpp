@@ -294,7 +294,9 @@ void play(Host& host, const Glyphs& glyphs) {
         for (int ch = wgetch(stdscr); ch != ERR; ch = wgetch(stdscr)) {
             const int vk = keys.feed(ch);
             if (vk == TerminalKeys::quit) return;
-            if (vk > 0) session.report(vk);
+            // a key reaches the game only while its screen is shown: not while the terminal,
+            // as it is when the key comes (a resize comes in line), is asked to grow
+            if (vk > 0 && layoutFor(COLS, LINES).fits()) session.report(vk);
         }
         session.runFrame();
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "base/float_text.h"
 #include "base/quote.h"
@@ -30,17 +31,22 @@ std::vector<std::string_view> words(std::string_view line) {
     return out;
 }
 
+// A whole number, or why not: no number at all ("'-1' is not a tick count"), or one past what
+// `what` holds ("'4294967296' is out of range: a tick count is at most 4294967295").
 template <typename Unsigned>
-bool parseNumber(std::string_view text, Unsigned& value) {
+Unsigned whole(int line, std::string_view text, const char* what) {
+    Unsigned value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() && !text.empty();
+    const bool number = !text.empty() && end == text.data() + text.size();
+    if (number && error == std::errc()) return value;
+    if (number && error == std::errc::result_out_of_range)
+        throw ScenarioError(line, quotedWord(text) + " is out of range: " + what + " is at most " +
+                                      std::to_string(std::numeric_limits<Unsigned>::max()));
+    throw ScenarioError(line, quotedWord(text) + " is not " + what);
 }
 
 std::uint64_t time(int line, std::string_view text) {
-    std::uint64_t ms = 0;
-    if (!parseNumber(text, ms))
-        throw ScenarioError(line, quotedWord(text) + " is not a time in milliseconds");
-    return ms;
+    return whole<std::uint64_t>(line, text, "a time in milliseconds");
 }
 
 std::int32_t key(int line, std::string_view text) {
@@ -52,8 +58,12 @@ std::int32_t key(int line, std::string_view text) {
 float decimal(int line, std::string_view text) {
     float value = 0;
     const auto [end, error] = floatFromChars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-        !std::isfinite(value))
+    const bool number = !text.empty() && end == text.data() + text.size();
+    if (number && error == std::errc::result_out_of_range)
+        throw ScenarioError(line, quotedWord(text) +
+                                      " is out of range: a float is 0 or of a size from 1.4e-45 "
+                                      "to 3.4e+38");
+    if (!number || error != std::errc() || !std::isfinite(value))
         throw ScenarioError(line, quotedWord(text) + " is not a number");
     return value;
 }
@@ -67,14 +77,29 @@ std::string modelName(int line, std::string_view text) {
 // MS or MSxCOUNT: COUNT frames of MS ms each.
 FrameRun frameRun(int line, std::string_view text) {
     const std::size_t x = text.find('x');
-    FrameRun run{0, 1};
-    if (!parseNumber(text.substr(0, x), run.ms) ||
-        (x != std::string_view::npos && !parseNumber(text.substr(x + 1), run.count)) ||
-        run.ms == 0 || run.count == 0)
-        throw ScenarioError(line, quotedWord(text) +
-                                      " is not frames: MS or MSxCOUNT, each a whole number of 1 "
-                                      "or more");
+    const std::string_view ms = text.substr(0, x);
+    const std::string_view count =
+        x == std::string_view::npos ? std::string_view("1") : text.substr(x + 1);
+    const auto digits = [](std::string_view t) {
+        return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    const std::string why =
+        quotedWord(text) + " is not frames: MS or MSxCOUNT, each a whole number of 1 or more";
+    if (!digits(ms) || !digits(count)) throw ScenarioError(line, why);
+    const FrameRun run{whole<std::uint32_t>(line, ms, "a frame's length in ms"),
+                       whole<std::uint64_t>(line, count, "a count of frames")};
+    if (run.ms == 0 || run.count == 0) throw ScenarioError(line, why);
     return run;
+}
+
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+// Whether a carriage return comes before more of the line: one that isn't the end of a line
+// feed's \r\n, as in a file whose lines end in carriage returns alone.
+bool endsLinesWithReturns(std::string_view line) {
+    const std::size_t at = line.find('\r');
+    return at != std::string_view::npos &&
+           line.find_first_not_of(" \t\r", at) != std::string_view::npos;
 }
 
 void expectWords(int line, const std::vector<std::string_view>& w, std::size_t least,
@@ -104,12 +129,23 @@ Scenario parseScenario(std::string_view text) {
     };
     std::vector<Timed> keyLines;
 
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a UTF-8 byte-order mark
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
+        throw ScenarioError(1, "the file is UTF-16, by its byte-order mark; a scenario is UTF-8");
+    if (text.starts_with(byteOrderMark)) text.remove_prefix(byteOrderMark.size());
     while (!text.empty()) {
         ++line;
         const std::size_t newline = text.find('\n');
         std::string_view current = text.substr(0, newline);
         text = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
+        if (current.starts_with(byteOrderMark))
+            throw ScenarioError(line, line == 1 ? "a second byte-order mark (U+FEFF); a file "
+                                                  "starts with one at most"
+                                                : "a byte-order mark (U+FEFF) starts the line; "
+                                                  "only the file may start with one");
+        if (endsLinesWithReturns(current))
+            throw ScenarioError(line,
+                                "a carriage return alone ends a line here; a scenario's lines "
+                                "end with a line feed (\\n or \\r\\n)");
         if (const std::size_t hash = current.find('#'); hash != std::string_view::npos)
             current = current.substr(0, hash);
 
@@ -156,17 +192,11 @@ Scenario parseScenario(std::string_view text) {
         } else if (w[0] == "start-tick") {
             expectWords(line, w, 2, 2, "start-tick N");
             once(startTickLine, "start-tick");
-            std::uint32_t tick = 0;
-            if (!parseNumber(w[1], tick))
-                throw ScenarioError(line, quotedWord(w[1]) + " is not a tick count");
-            scenario.startTick = tick;
+            scenario.startTick = whole<std::uint32_t>(line, w[1], "a tick count");
         } else if (w[0] == "model-load-frames") {
             expectWords(line, w, 2, 2, "model-load-frames N");
             once(loadFramesLine, "model-load-frames");
-            std::uint32_t frames = 0;
-            if (!parseNumber(w[1], frames))
-                throw ScenarioError(line, quotedWord(w[1]) + " is not a frame count");
-            scenario.world.modelLoadFrames = frames;
+            scenario.world.modelLoadFrames = whole<std::uint32_t>(line, w[1], "a frame count");
         } else if (w[0] == "player-position") {
             expectWords(line, w, 4, 4, "player-position X Y Z");
             once(positionLine, "player-position");

@@ -28,7 +28,8 @@
 //
 // NAME is one of the models the emulated game knows (game/model_names.inc). A line that sets one
 // thing (end, start-tick, model-load-frames, player-position, player-heading) comes once. A
-// UTF-8 byte-order mark at the start of the text is skipped.
+// UTF-8 byte-order mark at the start of the text is skipped; another, a UTF-16 text and lines
+// ended by carriage returns alone are refused by name.
 //
 // scenarioText writes a scenario back as text that parses to the same one.
 #pragma once

@@ -38,8 +38,18 @@ class FrameArena {
     std::size_t heapPieces() const { return heapPieces_; }
 
   private:
-    void* allocateOnHeap(std::size_t bytes);
-    bool inBuffer(const void* p) const noexcept;
+    // Both are seen wherever the arena is used: with the arena's bounds known to stay as they
+    // were made, a compiler proves that a piece of the buffer never reaches operator delete.
+    // (GCC, seeing a call it can't look into, warns that the buffer may be freed.)
+    void* allocateOnHeap(std::size_t bytes) {
+        ++heapPieces_;
+        return ::operator new(bytes);
+    }
+    bool inBuffer(const void* p) const noexcept {
+        const auto at = reinterpret_cast<std::uintptr_t>(p);
+        return at >= reinterpret_cast<std::uintptr_t>(begin_) &&
+               at < reinterpret_cast<std::uintptr_t>(end_);
+    }
 
     std::byte* const begin_;
     std::byte* next_;  // the first byte not yet given out

@@ -3,14 +3,17 @@
 // it, and the canvas shows the title's red and the active line's white. Then what was played
 // downloads as a trace and a world.
 //
-//   node keys_test.mjs DIST_DIR
+//   node keys_test.mjs DIST_DIR LINUX_HOST
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { openPage } from './browser.mjs';
 
-const distDir = process.argv[2];
+const [distDir, linuxHost] = process.argv.slice(2);
 let browser, page, errors;
 
 before(async () => {
@@ -212,20 +215,73 @@ test('what was played downloads: the trace as JSON Lines, whole, and the world',
   assert.deepEqual(peds[0].weapons.map((w) => w.hash), ['0x1B06D571']);
 });
 
-test('a .keys file loaded from the disk replays; a file that is no scenario is refused', async () => {
-  const load = (name, text) => page.setInputFiles('#keys-file',
-    { name, mimeType: 'text/plain', buffer: Buffer.from(text) });
+// The file's bytes as they are: the page refuses what retinue-host run refuses, with its line.
+test('a .keys file loaded from the disk replays; a file that is no scenario is refused as run refuses it', async () => {
+  const load = (name, bytes) => page.setInputFiles('#keys-file',
+    { name, mimeType: 'text/plain', buffer: Buffer.from(bytes) });
   const notice = () => page.evaluate(() => {
     const n = document.getElementById('notice');
     return n.hidden ? '' : n.textContent;
   });
+  // what the Linux host says of the same bytes, its program name and folder taken off
+  const dir = mkdtempSync(join(tmpdir(), 'retinue-keys-'));
+  const linuxSays = (name, bytes) => {
+    writeFileSync(join(dir, name), bytes);
+    const run = spawnSync(linuxHost, ['run', join(dir, name)], { encoding: 'utf8' });
+    assert.equal(run.status, 2, run.stderr);
+    return run.stderr.replace(`retinue-host: ${dir}/`, '').trimEnd();
+  };
 
-  await load('bad.keys', 'at 0 tap END\nat 100 tap NUMPAD11\nend 200\n');
-  assert.equal(await waitFor('the notice', notice), "Not replayed: bad.keys:2: unknown key 'NUMPAD11'");
+  const bad = [
+    ['bad.keys', 'at 0 tap END\nat 100 tap NUMPAD11\nend 200\n'],
+    ['utf-16.keys', Buffer.from('\ufeffend 10\n', 'utf16le')],
+    ['two-marks.keys', '\ufeff\ufeffend 10\n'],
+    ['not-utf-8.keys', Buffer.from('at 10 tap %WS\x89\nend 100\n', 'latin1')],
+  ];
+  try {
+    for (const [name, bytes] of bad) {
+      const expected = linuxSays(name, Buffer.from(bytes));
+      await page.evaluate(() => { document.getElementById('notice').hidden = true; });
+      await load(name, bytes);
+      assert.equal(await waitFor(`the notice for ${name}`, notice), `Not replayed: ${expected}`);
+    }
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+  assert.equal(await notice(), "Not replayed: not-utf-8.keys:1: unknown key '%WS\\x89'");
 
   await load('opens.keys', 'at 100 tap END\nend 700\n');
   await waitFor('the replay to end', () => page.evaluate(
     () => document.getElementById('status').textContent.startsWith('Replayed opens.keys:')));
   assert.equal(await notice(), '');
   assert.deepEqual(await menu(), { title: 'TOLVERANDISKEM', active: 'SPAWN' });
+});
+
+// The page keeps a bounded trace: past its budget the oldest frames go, the page says which it
+// keeps, and the download is named for them and holds them all, from a frame's start to the last.
+test('past its budget the trace drops its oldest frames and says which it keeps', async () => {
+  await page.evaluate(() => window.retinue.setTraceBudget(256 << 10));
+  await page.selectOption('#bundled', 'tour.keys');
+  await page.selectOption('#speed', '0');
+  await page.click('#replay');
+  await waitFor('the tour to be replayed', () => page.evaluate(
+    () => document.getElementById('status').textContent.startsWith('Replayed tour.keys:')), 120000);
+  const said = await page.evaluate(() => document.getElementById('trace-size').textContent);
+  const [, first, last] =
+    said.match(/the page keeps the newest 0.3 MB of it gzipped: frames (\d+) to (\d+)\)/) || [];
+  assert.ok(first && Number(first) > 0, said);
+
+  const [file] = await Promise.all([page.waitForEvent('download'), page.click('#download-trace')]);
+  assert.equal(file.suggestedFilename(), `tour.frames-${first}-${last}.jsonl`);
+  const text = readFileSync(await file.path(), 'utf8');
+  assert.ok(text.endsWith('\n'));
+  const events = text.slice(0, -1).split('\n').map((line) => JSON.parse(line));
+  assert.deepEqual(Object.keys(events[0]), ['ev', 'frame', 'tick']);
+  assert.equal(events[0].frame, Number(first), 'it starts with the first frame it names');
+  const frames = events.filter((e) => e.ev === 'frame').map((e) => e.frame);
+  assert.ok(frames.every((f, i) => f === Number(first) + i), 'no frame lost in between');
+  assert.equal(frames.at(-1), Number(last), 'and runs to the last');
+  // a fiftieth of the trace once gzipped: a hundredth allows for a poor ratio
+  assert.ok(text.length < 100 * (256 << 10), `${text.length} bytes kept`);
+  await page.evaluate(() => window.retinue.setTraceBudget(32e6));
 });

@@ -13,9 +13,9 @@ if (!tracePath) {
   process.exit(2);
 }
 
-let text;
+let bytes;  // the file as it is, for the page to read as retinue-host run reads it
 try {
-  text = readFileSync(scenario, 'utf8');
+  bytes = readFileSync(scenario);
 } catch (e) {
   console.error(`web-run.sh: ${scenario}: cannot be read`);
   process.exit(2);
@@ -28,8 +28,10 @@ let status = 0;
 try {
   opened = await openPage(distDir);
   const { page, errors } = opened;
-  const error = await page.evaluate(([t, name]) => window.retinue.replayDriven(t, name),
-                                    [text, scenario]);
+  const error = await page.evaluate(
+    ([base64, name]) => window.retinue.replayDriven(
+      Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)), name),
+    [bytes.toString('base64'), scenario]);
   if (error) throw new Error(error);
   out = openSync(partial, 'w');
   for (;;) {

@@ -4,6 +4,7 @@
 #   wine.sh start                          a fresh prefix and a running wineserver
 #   wine.sh trace LINUX_HOST SCENARIO      the same trace from the real retinue.asi as from Linux
 #   wine.sh missing-host-dll SCENARIO      without ScriptHookV.dll the plug-in fails to load cleanly
+#   wine.sh not-a-dll SCENARIO             a plug-in file that is no DLL: the loader's words, filled in
 #   wine.sh stdout LINUX_HOST SCENARIO     the trace on standard output, the same bytes as Linux's
 #   wine.sh no-pictures SCENARIO OPTION    --png or --anim is refused: this host draws no pictures
 #   wine.sh compressed LINUX_HOST SCENARIO  a .gz trace is Linux's trace; .zst and .xz are refused
@@ -100,6 +101,22 @@ missing_host_dll() {
     [ ! -e "$dir/trace.jsonl" ] || fail "a trace was written for a plug-in that never loaded"
 }
 
+# A plug-in file that is no program at all: the loader's message names it, with no "%1" left for
+# a name that was never filled in.
+not_a_dll() {
+    local scenario=$1 dir status=0
+    dir=$(workdir not-a-dll)
+    printf 'not a program\n' >"$dir/text.asi"
+    "$RETINUE_WINE" "$RETINUE_WINDOWS_DIR/retinue-host.exe" run "$(winpath "$scenario")" \
+        --plugin "$(winpath "$dir/text.asi")" >"$dir/out" 2>"$dir/err" || status=$?
+    cat "$dir/err"
+    [ $status -eq 2 ] || fail "expected exit status 2 (the plug-in could not be loaded), got $status"
+    [ "$(wc -l <"$dir/err")" -eq 1 ] || fail "expected one line on stderr"
+    grep -q "text.asi: cannot be loaded: .*text\.asi.*(error 193)" "$dir/err" ||
+        fail "expected the loader's error 193 (not a program), naming the file"
+    ! grep -q "%[0-9]" "$dir/err" || fail "an insert of the system's message was left unfilled"
+}
+
 # --trace - writes standard output in binary: no carriage return is added to a line.
 stdout() {
     local linux_host=$1 scenario=$2 dir status=0
@@ -168,8 +185,9 @@ case "${1:-}" in
     stop) stop ;;
     trace) trace "$2" "$3" ;;
     missing-host-dll) missing_host_dll "$2" ;;
+    not-a-dll) not_a_dll "$2" ;;
     stdout) stdout "$2" "$3" ;;
     no-pictures) no_pictures "$2" "$3" ;;
     compressed) compressed "$2" "$3" ;;
-    *) fail "usage: wine.sh start | stop | trace LINUX_HOST SCENARIO | missing-host-dll SCENARIO | stdout LINUX_HOST SCENARIO | no-pictures SCENARIO OPTION | compressed LINUX_HOST SCENARIO" ;;
+    *) fail "usage: wine.sh start | stop | trace LINUX_HOST SCENARIO | missing-host-dll SCENARIO | not-a-dll SCENARIO | stdout LINUX_HOST SCENARIO | no-pictures SCENARIO OPTION | compressed LINUX_HOST SCENARIO" ;;
 esac

@@ -146,11 +146,22 @@
   let M = null;
   let str = null;           // a NUL-terminated text of the module's as a string
   let session = null;       // {live, file, name, started, speed, driven}
-  // The trace taken so far, in pieces, each gzipped as it comes: with a menu open the plug-in
-  // writes a megabyte and more of it a second, a fiftieth of that once gzipped.
-  let traceChunks = [];     // promises of gzip members, in order
-  let traceBytes = 0;
   let panelVersion = -1;
+
+  // ---- the trace, taken in pieces and each gzipped as it comes: with a menu open the plug-in
+  // writes a megabyte and more of it a second, a fiftieth of that once gzipped. The page keeps
+  // the newest traceBudget bytes of it, gzipped; the oldest pieces go first, a piece being whole
+  // frames, so what is kept starts at a frame and runs on to the last.
+  let traceBudget = 32e6;
+  let trace = null;         // {pieces, size (gzipped), dropped, nextFrame, bytes (as written)}
+
+  function freshTrace() {
+    trace = { pieces: [], size: 0, dropped: false, nextFrame: 0, bytes: 0 };
+  }
+
+  function megabytes(bytes) {
+    return `${+(bytes / 1e6).toFixed(1)} MB`;
+  }
 
   // Takes what the trace has grown by since it was last taken, when it is at least `atLeast`.
   function takeTrace(atLeast) {
@@ -159,7 +170,7 @@
     const ptr = M._retinue_trace_data();
     const bytes = M.HEAPU8.slice(ptr, ptr + size);
     M._retinue_trace_taken();
-    traceBytes += size;
+    trace.bytes += size;
     return bytes;
   }
 
@@ -171,25 +182,53 @@
   }
 
   function keepTrace(atLeast) {
+    const kept = trace;
     const bytes = takeTrace(atLeast);
-    if (bytes) {
-      traceChunks.push(through(bytes, new CompressionStream('gzip')).arrayBuffer()
-        .then((b) => new Uint8Array(b)));
-    }
+    if (!bytes) return;
+    // taken between frames: the piece runs from the frame after the last piece (or the first
+    // the trace holds, a link's) to the newest played. It counts once gzipped; until then it is
+    // one of the few a frame or two takes to gzip.
+    const piece = { firstFrame: Math.max(kept.nextFrame, M._retinue_trace_from()), size: 0 };
+    kept.nextFrame = played();
+    kept.pieces.push(piece);
+    piece.gzip = through(bytes, new CompressionStream('gzip')).arrayBuffer().then((b) => {
+      piece.size = b.byteLength;
+      if (kept.pieces.includes(piece)) {
+        kept.size += piece.size;
+        while (kept.size > traceBudget && kept.pieces.length > 1) {
+          kept.size -= kept.pieces.shift().size;
+          kept.dropped = true;
+        }
+      }
+      return new Uint8Array(b);
+    });
   }
 
-  // The whole trace taken so far, as it was written.
-  async function traceBlob() {
+  // The frames the trace kept holds, the last being the newest played; null before the first.
+  function traceFrames() {
+    const last = played() - 1;
+    if (last < 0) return null;
+    const first = trace.pieces.length ? trace.pieces[0].firstFrame :
+      Math.max(trace.nextFrame, M._retinue_trace_from());
+    return { first, last };
+  }
+
+  // The trace kept, as it was written, and its name: NAME.jsonl when it is whole, else
+  // NAME.frames-FIRST-LAST.jsonl, the frames it holds: the newest, or a link's from its frame on.
+  async function traceDownload() {
     keepTrace(0);
+    const { pieces } = trace;
+    const frames = traceFrames();
     const parts = [];
-    for (const zipped of await Promise.all(traceChunks))
+    for (const zipped of await Promise.all(pieces.map((p) => p.gzip)))
       parts.push(await through(zipped, new DecompressionStream('gzip')).blob());
-    return new Blob(parts, { type: 'application/x-ndjson' });
+    const name = frames && frames.first > 0 ?
+      `${session.name}.frames-${frames.first}-${frames.last}` : session.name;
+    return { blob: new Blob(parts, { type: 'application/x-ndjson' }), name: `${name}.jsonl` };
   }
 
   function fresh() {
-    traceChunks = [];
-    traceBytes = 0;
+    freshTrace();
     panelVersion = -1;
     drawn = null;
     releaseAll();
@@ -333,9 +372,14 @@
     status.textContent = `${what} frame ${shown()} of ${played()} played, ` +
       `${seconds(elapsed)} of virtual time, tick count ${M._retinue_tick()}` +
       (M._retinue_fault_count() ? `, ${M._retinue_fault_count()} faults` : '');
+    const made = `${megabytes(trace.bytes)} of trace so far`;
+    const frames = traceFrames();
     const from = M._retinue_trace_from();
-    traceSize.textContent = `(${(traceBytes / 1e6).toFixed(1)} MB of trace so far` +
-      (from > 0 ? `, from frame ${from} on: the link ran the frames before it untraced)` : ')');
+    traceSize.textContent = trace.dropped && frames ?
+      `(${made}; the page keeps the newest ${megabytes(traceBudget)} of it gzipped: ` +
+      `frames ${frames.first} to ${frames.last})` :
+      from > 0 ? `(${made}, from frame ${from} on: the link ran the frames before it untraced)` :
+        `(${made})`;
     showTimeline();
   }
 
@@ -717,11 +761,8 @@
   }
   document.getElementById('download-trace').addEventListener('click', async () => {
     if (!M) return;
-    // a link's trace starts at the frame it opened on, and says so
-    const from = M._retinue_trace_from();
-    const name = from > 0 ? `${session.name}.frames-${from}-${played() - 1}.jsonl` :
-      `${session.name}.jsonl`;
-    download(await traceBlob(), name);
+    const { blob, name } = await traceDownload();
+    download(blob, name);
   });
   document.getElementById('download-world').addEventListener('click', () => {
     if (!M) return;
@@ -837,8 +878,9 @@
     // The calls of the frame listed, as the module gives them.
     calls: () => JSON.parse(str(M._retinue_calls()) || 'null'),
     // Starts a replay that the caller runs itself: the page's own loop leaves it alone.
-    replayDriven(text, name) {
-      const error = startReplay(text, name, 1);
+    // `scenario` is the file's bytes (a Uint8Array) or a text.
+    replayDriven(scenario, name) {
+      const error = startReplay(scenario, name, 1);
       if (!error) session.driven = true;
       return error;
     },
@@ -904,6 +946,10 @@
     },
     // The view of the world that the panel lays out, and the plug-in's faults so far.
     view: () => JSON.parse(str(M._retinue_panel())).world,
+    // How many bytes of gzipped trace the page keeps, from the next piece on.
+    setTraceBudget(bytes) {
+      traceBudget = bytes;
+    },
     faults: () => JSON.parse(str(M._retinue_panel())).faults,
     screen: () => JSON.parse(str(M._retinue_screen())),
   };
