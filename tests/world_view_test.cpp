@@ -23,9 +23,19 @@ std::vector<std::string> linesOf(const emu::WorldView& view) {
         for (const emu::PedLine& line : ped.lines)
             lines.push_back(line.text.line());
     }
-    for (std::string& line : lines)
-        for (std::size_t at; (at = line.find(emu::noBreak)) != std::string::npos;)
-            line.replace(at, emu::noBreak.size(), "~");
+    // built afresh rather than replaced in place: GCC 12 at -O3 warns, wrongly, of an overlapping
+    // copy in std::string::replace once it is inlined here
+    for (std::string& line : lines) {
+        std::string marked;
+        for (std::size_t from = 0;;) {
+            const std::size_t at = line.find(emu::noBreak, from);
+            marked.append(line, from, at - from);
+            if (at == std::string::npos) break;
+            marked += '~';
+            from = at + emu::noBreak.size();
+        }
+        line = std::move(marked);
+    }
     return lines;
 }
 
