@@ -9,24 +9,13 @@
 #include "host/host.h"
 #include "play.h"
 #include "runtime/script_host.h"
+#include "test_plugin.h"
 
 using ::testing::ElementsAreArray;
 
 namespace {
 
 // ---- the plug-in under test
-
-// A native call as a plug-in makes it: init, a push a slot, call.
-void call(std::string_view name, std::initializer_list<std::uint64_t> slots) {
-    nativeInit(nativeNamed(name).hash);
-    for (const std::uint64_t slot : slots)
-        nativePush64(slot);
-    nativeCall();
-}
-
-std::uint64_t text(const char* s) {
-    return reinterpret_cast<std::uintptr_t>(s);
-}
 
 void idle() {
     for (;;)
@@ -46,8 +35,6 @@ int registersTheScript(HINSTANCE__* module, std::uint32_t reason, void*) {
     if (reason == DLL_PROCESS_ATTACH) scriptRegister(module, misbehavingScript);
     return TRUE;
 }
-
-void nothingToReset() {}
 
 // A text as long as the host reads before it gives up on finding the end: no NUL in it.
 char unterminated[4096];

@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <tuple>
 
 #include "cli/run.h"
 #include "game/keys.h"
@@ -30,9 +32,15 @@ emu::Scenario scenarioOf(const std::string& text) {
     return scenario;
 }
 
+// A replay of a scenario's text, as the page starts one.
+std::unique_ptr<emu::WebSession> replay(const std::string& text) {
+    return std::make_unique<emu::WebSession>(scenarioOf(text), text);
+}
+
 // The whole trace of a replay, as the page takes it: a piece after every frame.
-std::string replayTrace(const emu::Scenario& scenario) {
-    emu::WebSession session(scenario);
+std::string replayTrace(const std::string& text) {
+    const auto replayed = replay(text);
+    emu::WebSession& session = *replayed;
     std::string trace;
     while (!session.ended()) {
         session.frame();
@@ -67,20 +75,24 @@ struct ReplayCase {
 
 class Replay : public ::testing::TestWithParam<ReplayCase> {};
 
-// A replay's trace is the one retinue-host run writes, byte for byte: the same options, world
-// lines and start tick, the same frames, and nothing of the page's own in it.
-TEST_P(Replay, TracesAsRetinueHostRunDoes) {
+// The trace `retinue-host run` writes of a scenario's text.
+std::string runTrace(const std::string& text) {
     const TestFolder folder{"web-session"};
     const fs::path keys = folder.path / "s.keys", trace = folder.path / "s.jsonl";
-    std::ofstream(keys) << GetParam().text;
+    std::ofstream(keys) << text;
     std::ostringstream out, err;
-    ASSERT_EQ(emu::runCommand({"run", keys.string(), "--trace", trace.string()},
+    EXPECT_EQ(emu::runCommand({"run", keys.string(), "--trace", trace.string()},
                               emu::linkedPlugin(), out, err),
               0)
         << err.str();
-    const std::string expected = program::read(trace);
+    return program::read(trace);
+}
 
-    const std::string traced = replayTrace(scenarioOf(GetParam().text));
+// A replay's trace is the one retinue-host run writes, byte for byte: the same options, world
+// lines and start tick, the same frames, and nothing of the page's own in it.
+TEST_P(Replay, TracesAsRetinueHostRunDoes) {
+    const std::string expected = runTrace(GetParam().text);
+    const std::string traced = replayTrace(GetParam().text);
     EXPECT_GT(traced.size(), 10000u);
     EXPECT_TRUE(traced == expected) << "the replay's trace differs from retinue-host run's";
 }
@@ -95,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(WebSession, AReplayIgnoresLiveKeysAndStopsAtItsEnd) {
-    emu::WebSession session(scenarioOf("end 100\n"));
+    const auto replayed = replay("end 100\n");
+    emu::WebSession& session = *replayed;
     session.key(emu::vkEnd, true);
     for (int n = 0; n < 20; ++n)
         session.frame();
@@ -165,7 +178,8 @@ TEST(WebSession, AHeldKeyWalksTheMenuUntilReleased) {
 }
 
 TEST(WebSession, TheScreenIsTheLastFramesDrawsInOrder) {
-    emu::WebSession session(scenarioOf("at 0 tap END\nend 400\n"));
+    const auto replayed = replay("at 0 tap END\nend 400\n");
+    emu::WebSession& session = *replayed;
     EXPECT_EQ(session.screenJson(), R"({"width":1280,"height":720,"draws":[]})");
     while (!session.ended())
         session.frame();
@@ -181,7 +195,8 @@ TEST(WebSession, TheScreenIsTheLastFramesDrawsInOrder) {
 // The panel is the view of the world, the newest ped marked as the one the menus act on, and
 // the faults so far.
 TEST(WebSession, ThePanelIsTheViewOfTheWorldWithThePedTheMenusActOn) {
-    emu::WebSession session(scenarioOf(spawnTwoArmOne));
+    const auto replayed = replay(spawnTwoArmOne);
+    emu::WebSession& session = *replayed;
     const std::uint64_t before = session.panelVersion();
     while (!session.ended())
         session.frame();
@@ -196,12 +211,15 @@ TEST(WebSession, ThePanelIsTheViewOfTheWorldWithThePedTheMenusActOn) {
     const emu::PedLine& weapons = view.peds[0].lines.back();
     ASSERT_EQ(weapons.name, "weapons");
     EXPECT_EQ(weapons.text.line(), "weapons: PISTOL") << "the pistol went to the newest";
-    EXPECT_EQ(session.panelJson(), "{\"world\":" + emu::worldViewJson(view) + ",\"faults\":[]}");
+    // a replay's last frame keeps its calls, and with them the world before it: the same here
+    const std::string json = emu::worldViewJson(view);
+    EXPECT_EQ(session.panelJson(),
+              "{\"world\":" + json + ",\"before\":" + json + ",\"faults\":[]}");
 }
 
 TEST(WebSession, DeletingTheCurrentPedLeavesNoneToActOn) {
     // DELETE is the main menu's sixth line: up twice from SPAWN, past DISMISS ALL
-    emu::WebSession session(scenarioOf(R"(
+    const auto replayed = replay(R"(
 at 0 tap END
 at 400 tap NUMPAD5
 at 800 tap NUMPAD5        # a spawn
@@ -210,7 +228,8 @@ at 2000 tap NUMPAD8       # DISMISS ALL
 at 2300 tap NUMPAD8       # DELETE
 at 2700 tap NUMPAD5
 end 3200
-)"));
+)");
+    emu::WebSession& session = *replayed;
     std::int32_t spawned = 0;
     while (!session.ended()) {
         session.frame();
@@ -230,6 +249,134 @@ TEST(WebSession, APluginFaultIsInThePanel) {
     nativePush64(1);  // a push with no call begun, as a misbehaving plug-in might
     EXPECT_GT(session.panelVersion(), before);
     EXPECT_THAT(session.panelJson(), HasSubstr(R"("faults":["nativePush64 without nativeInit"]})"));
+}
+
+// Live play with a browser's uneven frames, taps between two frames, keys held across many, and
+// a look back at earlier frames on the way, saved as a scenario: retinue-host run plays it to
+// the trace the page kept, byte for byte. Keys pressed while an earlier frame is shown change
+// nothing, and frames shown again are not traced again.
+TEST(WebSession, LivePlaySavedAsAScenarioRunsToTheSameTrace) {
+    auto session = std::make_unique<emu::WebSession>(12'345'678);
+    emu::WebSession& live = *session;
+    std::string trace;
+    const auto take = [&] {
+        trace += live.traceBytes();
+        live.traceBytes().clear();
+    };
+    std::uint64_t at = 0;
+    int n = 0;
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i, ++n) {
+            at += n % 3 == 0 ? 16 : 17;
+            if (n % 97 == 96) at += 230;  // a hitch
+            live.frame(at);
+            take();
+        }
+    };
+    const auto tap = [&](std::int32_t vk, int held, int after) {
+        live.key(vk, true);
+        frames(held);
+        live.key(vk, false);
+        frames(after);
+    };
+    frames(5);
+    tap(emu::vkEnd, 3, 30);         // the main menu
+    tap(emu::vkNumpad(5), 0, 30);   // between two frames: the spawn grid
+    tap(emu::vkNumpad(5), 2, 100);  // a spawn
+
+    live.seek(40);
+    EXPECT_EQ(live.shown(), 40);
+    live.key(emu::vkNumpad(0), true);
+    live.frame(at + 500);
+    live.frame();
+    live.key(emu::vkNumpad(0), false);
+    EXPECT_EQ(live.shown(), 42);
+    EXPECT_EQ(live.traceBytes(), "") << "frames played before are not traced again";
+    live.seek(live.played() - 1);
+
+    tap(emu::vkNumpad(2), 40, 20);  // held: the next pages
+    tap(emu::vkNumpad(0), 1, 30);
+    const std::string text = live.scenario();
+    session.reset();  // one emulated host at a time
+    // the first frame at 0, the next when the page ran it; a frame lasts until the next starts
+    EXPECT_THAT(text, HasSubstr("\nframes 33 17 16 17x2 16 17x2 "));
+    EXPECT_THAT(text, HasSubstr(" 246 17x2 "));
+    EXPECT_THAT(text, HasSubstr("\nat 84 tap END\n")) << "pressed after the fifth frame";
+    EXPECT_GT(trace.size(), 100000u);
+    EXPECT_TRUE(runTrace(text) == trace) << text;
+}
+
+// A frame shown again, from a fresh load or from an earlier frame, is the frame as it was first
+// played: its screen, its calls, the world and the ped the menus act on.
+TEST(WebSession, SeekShowsAFrameAsPlayingToItDid) {
+    const auto replayed = replay(spawnTwoArmOne);
+    emu::WebSession& session = *replayed;
+    struct Shown {
+        std::string screen, calls, panel;
+        std::int32_t current;
+    };
+    const std::vector<std::uint64_t> picked = {10, 60, 120, 200, 349};
+    std::map<std::uint64_t, Shown> first;
+    while (!session.ended()) {
+        const std::uint64_t frame = session.host().frame();
+        const bool pick = std::find(picked.begin(), picked.end(), frame) != picked.end();
+        if (pick) session.keepNextCalls();
+        session.frame();
+        if (pick)
+            first[frame] = {session.screenJson(), session.callsJson(), session.panelJson(),
+                            session.current()};
+    }
+    ASSERT_EQ(session.played(), 350u);
+    ASSERT_EQ(first.size(), picked.size());
+    EXPECT_NE(first[349].current, 0) << "a ped to act on by the end";
+    session.traceBytes().clear();
+
+    for (const std::uint64_t frame : {200, 10, 349, 60, 120, 121}) {
+        session.seek(frame);
+        ASSERT_EQ(session.shown(), static_cast<std::int64_t>(frame));
+        if (frame == 121) break;  // one on from the frame shown
+        const Shown& was = first[frame];
+        EXPECT_EQ(session.screenJson(), was.screen) << frame;
+        EXPECT_EQ(session.callsJson(), was.calls) << frame;
+        EXPECT_EQ(session.panelJson(), was.panel) << frame;
+        EXPECT_EQ(session.current(), was.current) << frame;
+    }
+    EXPECT_THAT(session.callsJson(), HasSubstr(R"({"frame":121,)"));
+    session.seek(100000);
+    EXPECT_EQ(session.shown(), 349) << "no further than what was played";
+    EXPECT_TRUE(session.ended());
+    EXPECT_EQ(session.traceBytes(), "") << "each frame is traced once";
+}
+
+// A link opens on its frame with the frames before it run untraced: the frame as a replay shows
+// it, and the trace from that frame on, the same bytes as the whole replay's from there.
+TEST(WebSession, ALinkOpensOnItsFrameTracedFromThereOn) {
+    std::string whole, screen, calls, panel;
+    {
+        const auto replayed = replay(spawnTwoArmOne);
+        emu::WebSession& session = *replayed;
+        while (!session.ended()) {
+            if (session.host().frame() == 300) session.keepNextCalls();
+            session.frame();
+            if (session.shown() == 300)
+                std::tie(screen, calls, panel) =
+                    std::tuple(session.screenJson(), session.callsJson(), session.panelJson());
+        }
+        whole = session.traceBytes();
+    }
+    const auto opened = replay(spawnTwoArmOne);
+    emu::WebSession& session = *opened;
+    session.openAt(300);
+    EXPECT_EQ(session.shown(), 300);
+    EXPECT_EQ(session.traceFrom(), 300u);
+    EXPECT_EQ(session.screenJson(), screen);
+    EXPECT_EQ(session.callsJson(), calls);
+    EXPECT_EQ(session.panelJson(), panel) << "the world, and the ped the menus act on";
+    while (!session.ended())
+        session.frame();
+    const std::size_t from = whole.find(R"({"ev":"frame","frame":300,)");
+    ASSERT_NE(from, std::string::npos);
+    EXPECT_TRUE(session.traceBytes() == whole.substr(from));
 }
 
 TEST(WebSession, AScenarioItCantReadIsToldByFileAndLine) {

@@ -64,6 +64,9 @@ void Host::runUntil(std::uint64_t ms) {
 void Host::stall(std::uint64_t ms) {
     core_->elapsed = later(core_->elapsed, ms);
 }
+void Host::frameLengths(std::vector<FrameRun> runs) {
+    core_->frameLengths(std::move(runs));
+}
 void Host::attach(EventSink& sink) {
     core_->attach(sink);
 }
@@ -76,6 +79,9 @@ std::uint64_t Host::frame() const {
 std::uint64_t Host::elapsed() const {
     return core_->elapsed;
 }
+std::uint32_t Host::frameLength() const {
+    return core_->frameLength();
+}
 std::uint32_t Host::tick() const {
     return core_->tick();
 }
@@ -84,6 +90,12 @@ const Options& Host::options() const {
 }
 const Screen& Host::screen() const {
     return core_->shown;
+}
+const Screen& Host::drawing() const {
+    return core_->game.drawing;
+}
+bool Host::keyDown(std::int32_t vk) const {
+    return core_->keyDown(vk);
 }
 World& Host::world() {
     return core_->game.world;
@@ -163,6 +175,22 @@ void HostCore::keyAt(std::uint64_t ms, std::int32_t vk, bool down) {
     pendingKeys_.insert(at, PendingKey{ms, vk & 0xff, down});
 }
 
+void HostCore::frameLengths(std::vector<FrameRun> runs) {
+    std::erase_if(runs, [](const FrameRun& r) { return r.count == 0; });
+    frameRuns_ = std::move(runs);
+    frameRun_ = 0;
+    frameRunUsed_ = 0;
+}
+
+std::uint32_t HostCore::nextFrameLength() {
+    const std::uint32_t length = frameLength();
+    if (frameRun_ < frameRuns_.size() && ++frameRunUsed_ == frameRuns_[frameRun_].count) {
+        ++frameRun_;
+        frameRunUsed_ = 0;
+    }
+    return length;
+}
+
 void HostCore::runFrame() {
     if (wants(EventKind::frame)) emit(view(EventKind::frame));
 
@@ -206,7 +234,7 @@ void HostCore::runFrame() {
     std::swap(shown, game.drawing);
 
     ++frame;
-    elapsed = later(elapsed, options.frameMs);
+    elapsed = later(elapsed, nextFrameLength());
 }
 
 // ---- the host-shaped face

@@ -25,6 +25,12 @@ struct Options {
 class Host;
 class HostCore;
 
+// `count` frames in a row that each last `ms`.
+struct FrameRun {
+    std::uint32_t ms;
+    std::uint64_t count;
+};
+
 // Schedules key changes at one virtual time: host.at(200).down(VK_END).
 class KeyScript {
   public:
@@ -58,16 +64,23 @@ class Host {
     void runUntil(std::uint64_t ms);
     // Makes the next frame start `ms` later than it would: the game hitched.
     void stall(std::uint64_t ms);
+    // From the next frame on, frames last the lengths of `runs` in turn, and then
+    // options().frameMs again: the frames of a session whose frames were not all alike.
+    void frameLengths(std::vector<FrameRun> runs);
     // From now on `sink` hears every event of the kinds in options().events, as it happens.
     void attach(EventSink& sink);
     void detach(EventSink& sink);
 
     // ---- reading
-    std::uint64_t frame() const;    // the next frame to run
-    std::uint64_t elapsed() const;  // its time since the host started
+    std::uint64_t frame() const;        // the next frame to run
+    std::uint64_t elapsed() const;      // its time since the host started
+    std::uint32_t frameLength() const;  // how long it will last
     std::uint32_t tick() const;  // the tick count it reads: the start tick plus elapsed, wrapping
     const Options& options() const;
-    const Screen& screen() const;  // what the last frame showed
+    const Screen& screen() const;   // what the last frame showed
+    const Screen& drawing() const;  // what the frame being run has drawn so far
+    // Whether `vk` is down in the frame being run, or in the last one between frames.
+    bool keyDown(std::int32_t vk) const;
     World& world();
     const World& world() const;
     const std::vector<std::string>& faults() const;

@@ -29,6 +29,7 @@ class HostCore {
 
     // ---- driving, for Host
     void keyAt(std::uint64_t ms, std::int32_t vk, bool down);
+    void frameLengths(std::vector<FrameRun> runs);
     void runFrame();
     void attach(EventSink& sink) { sinks_.push_back(&sink); }
     void detach(EventSink& sink);
@@ -52,6 +53,10 @@ class HostCore {
     int registrations = 0;
 
     std::uint32_t tick() const { return options.startTick + static_cast<std::uint32_t>(elapsed); }
+    bool keyDown(std::int32_t vk) const { return keys_[static_cast<std::size_t>(vk & 0xff)].down; }
+    std::uint32_t frameLength() const {
+        return frameRun_ < frameRuns_.size() ? frameRuns_[frameRun_].ms : options.frameMs;
+    }
 
   private:
     static HostCore& noneRunning();
@@ -90,6 +95,12 @@ class HostCore {
     std::vector<PendingKey> pendingKeys_;  // sorted by time
     std::size_t nextKey_ = 0;
     std::array<KeyState, 256> keys_{};
+
+    // the lengths of the frames to come, and how far into them the host is
+    std::vector<FrameRun> frameRuns_;
+    std::size_t frameRun_ = 0;
+    std::uint64_t frameRunUsed_ = 0;
+    std::uint32_t nextFrameLength();  // frameLength(), and moves on to the frame after
 
     HINSTANCE__* module_ = nullptr;      // known once the plug-in is loaded
     HINSTANCE__* registered_ = nullptr;  // the module scriptRegister was given

@@ -1,6 +1,7 @@
 #include "record/scenario.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -13,6 +14,8 @@
 namespace emu {
 
 namespace {
+
+constexpr std::uint64_t defaultTapMs = 50;  // how long a tap holds its key, unless it says
 
 std::vector<std::string_view> words(std::string_view line) {
     std::vector<std::string_view> out;
@@ -67,6 +70,24 @@ std::string modelName(int line, std::string_view text) {
     for (const char* known : knownModelNames())
         if (text == known) return std::string(text);
     throw ScenarioError(line, "unknown model " + quotedWord(text));
+}
+
+// MS or MSxCOUNT: COUNT frames of MS ms each.
+FrameRun frameRun(int line, std::string_view text) {
+    const std::size_t x = text.find('x');
+    const std::string_view ms = text.substr(0, x);
+    const std::string_view count =
+        x == std::string_view::npos ? std::string_view("1") : text.substr(x + 1);
+    const auto digits = [](std::string_view t) {
+        return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    const std::string why =
+        quotedWord(text) + " is not frames: MS or MSxCOUNT, each a whole number of 1 or more";
+    if (!digits(ms) || !digits(count)) throw ScenarioError(line, why);
+    const FrameRun run{whole<std::uint32_t>(line, ms, "a frame's length in ms"),
+                       whole<std::uint64_t>(line, count, "a count of frames")};
+    if (run.ms == 0 || run.count == 0) throw ScenarioError(line, why);
+    return run;
 }
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
@@ -140,7 +161,7 @@ Scenario parseScenario(std::string_view text) {
             const std::int32_t vk = key(line, w[3]);
             keyLines.push_back({line, ms});
             if (w[2] == "tap") {
-                const std::uint64_t hold = w.size() == 5 ? time(line, w[4]) : 50;
+                const std::uint64_t hold = w.size() == 5 ? time(line, w[4]) : defaultTapMs;
                 if (hold == 0)
                     throw ScenarioError(line,
                                         "a tap is held for 1 ms at least: a key down and up "
@@ -153,6 +174,10 @@ Scenario parseScenario(std::string_view text) {
             } else {
                 throw ScenarioError(line, "expected 'at MS down|up|tap KEY [HOLD_MS]'");
             }
+        } else if (w[0] == "frames") {
+            expectWords(line, w, 2, w.size(), "frames MS[xCOUNT]...");
+            for (std::size_t i = 1; i < w.size(); ++i)
+                scenario.frames.push_back(frameRun(line, w[i]));
         } else if (w[0] == "model-missing") {
             expectWords(line, w, 2, 2, "model-missing NAME");
             scenario.world.missingModels.push_back(modelName(line, w[1]));
@@ -193,6 +218,118 @@ Scenario parseScenario(std::string_view text) {
     return scenario;
 }
 
+namespace {
+
+void appendNumber(std::string& out, std::uint64_t n) {
+    out += std::to_string(n);
+}
+
+void appendFloats(std::string& out, std::initializer_list<float> values) {
+    for (const float v : values) {
+        out += ' ';
+        appendFloatText(out, v);
+    }
+}
+
+// Frames of one length in a row are one run; a line holds a second's worth at 60 frames a
+// second, when no two of them are alike.
+void appendFrames(std::string& out, const std::vector<FrameRun>& frames) {
+    std::vector<FrameRun> runs;
+    for (const FrameRun& r : frames) {
+        if (!runs.empty() && runs.back().ms == r.ms && runs.back().count <= UINT64_MAX - r.count)
+            runs.back().count += r.count;
+        else
+            runs.push_back(r);
+    }
+    constexpr std::size_t runsALine = 60;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        out += i % runsALine == 0 ? (i == 0 ? "frames" : "\nframes") : "";
+        out += ' ';
+        appendNumber(out, runs[i].ms);
+        if (runs[i].count > 1) {
+            out += 'x';
+            appendNumber(out, runs[i].count);
+        }
+    }
+    if (!runs.empty()) out += '\n';
+}
+
+// A key that goes down and comes up at a later time, with no change of it between, is a tap:
+// the up moves up to the tap's line, past other keys' changes only, so every key's changes at
+// one time keep their order.
+void appendKeys(std::string& out, const std::vector<KeyChange>& keys) {
+    constexpr std::size_t none = SIZE_MAX;
+    std::vector<std::size_t> nextOfKey(keys.size(), none);
+    std::array<std::size_t, 256> seen;
+    seen.fill(none);
+    for (std::size_t i = keys.size(); i-- > 0;) {
+        std::size_t& next = seen[static_cast<std::size_t>(keys[i].vk & 0xff)];
+        nextOfKey[i] = next;
+        next = i;
+    }
+    std::vector<bool> written(keys.size(), false);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (written[i]) continue;
+        const KeyChange& k = keys[i];
+        out += "at ";
+        appendNumber(out, k.ms);
+        const std::size_t j = nextOfKey[i];
+        if (k.down && j != none && !keys[j].down && keys[j].ms > k.ms) {
+            written[j] = true;
+            out += " tap ";
+            out += keyName(k.vk);
+            if (keys[j].ms - k.ms != defaultTapMs) {
+                out += ' ';
+                appendNumber(out, keys[j].ms - k.ms);
+            }
+        } else {
+            out += k.down ? " down " : " up ";
+            out += keyName(k.vk);
+        }
+        out += '\n';
+    }
+}
+
+}  // namespace
+
+std::string scenarioText(const Scenario& scenario) {
+    std::string out;
+    if (scenario.startTick) {
+        out += "start-tick ";
+        appendNumber(out, *scenario.startTick);
+        out += '\n';
+    }
+    const WorldLines& world = scenario.world;
+    for (const auto& [instruction, names] :
+         {std::pair{"model-missing ", &world.missingModels},
+          std::pair{"model-invalid ", &world.invalidModels},
+          std::pair{"model-load-never ", &world.neverLoadingModels}})
+        for (const std::string& name : *names)
+            out += instruction + name + '\n';
+    if (world.modelLoadFrames) {
+        out += "model-load-frames ";
+        appendNumber(out, *world.modelLoadFrames);
+        out += '\n';
+    }
+    if (world.playerPosition) {
+        out += "player-position";
+        appendFloats(out,
+                     {world.playerPosition->x, world.playerPosition->y, world.playerPosition->z});
+        out += '\n';
+    }
+    if (world.playerHeading) {
+        out += "player-heading";
+        appendFloats(out, {*world.playerHeading});
+        out += '\n';
+    }
+    appendFrames(out, scenario.frames);
+    appendKeys(out, scenario.keys);
+    out += "end ";
+    appendNumber(out, scenario.endMs);
+    out += '\n';
+    return out;
+}
+
 void schedule(const Scenario& scenario, Host& host) {
     World& world = host.world();
     const WorldLines& lines = scenario.world;
@@ -205,6 +342,7 @@ void schedule(const Scenario& scenario, Host& host) {
     if (lines.modelLoadFrames) world.modelLoadFrames = *lines.modelLoadFrames;
     if (lines.playerPosition) world.player.position = *lines.playerPosition;
     if (lines.playerHeading) world.player.heading = *lines.playerHeading;
+    host.frameLengths(scenario.frames);
 
     // sorted once here, so that a file out of time order costs no more than one in order
     std::vector<KeyChange> keys = scenario.keys;

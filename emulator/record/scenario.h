@@ -17,13 +17,21 @@
 //   player-position X Y Z   where the player's ped stands
 //   player-heading DEG      where it faces, counter-clockwise from +y
 //
-// And one line sets up the machine: `start-tick N`, the tick count when the host starts (the
-// command line's --start-tick wins over it).
+// And two set up the machine: `start-tick N`, the tick count when the host starts (the
+// command line's --start-tick wins over it), and `frames`, the lengths of the first frames,
+// where they are not all alike, as in a session played live:
+//
+//   frames MS[xCOUNT]...    frames of MS ms each, COUNT of them (1 by default), in turn
+//
+// Each frames line goes on from the one before it; once they are all run, a frame lasts the
+// command line's --frame-ms. `frames 16 17x2` is a frame of 16 ms, then two of 17.
 //
 // NAME is one of the models the emulated game knows (game/model_names.inc). A line that sets one
 // thing (end, start-tick, model-load-frames, player-position, player-heading) comes once. A
 // UTF-8 byte-order mark at the start of the text is skipped; another, a UTF-16 text and lines
 // ended by carriage returns alone are refused by name.
+//
+// scenarioText writes a scenario back as text that parses to the same one.
 #pragma once
 
 #include <cstdint>
@@ -34,10 +42,9 @@
 #include <vector>
 
 #include "game/world.h"
+#include "host/host.h"
 
 namespace emu {
-
-class Host;
 
 struct KeyChange {
     std::uint64_t ms;
@@ -59,6 +66,7 @@ struct Scenario {
     std::vector<KeyChange> keys;  // in file order
     std::uint64_t endMs = 0;
     std::optional<std::uint32_t> startTick;
+    std::vector<FrameRun> frames;  // the lengths of the first frames, in order
     WorldLines world;
 };
 
@@ -70,8 +78,13 @@ struct ScenarioError : std::runtime_error {
 // Throws ScenarioError for the first line it can't take.
 Scenario parseScenario(std::string_view text);
 
-// Sets up the world of `host` by the world lines and schedules the keys on it, in time order;
-// changes at one time keep their order in the file.
+// The text of `scenario`: its machine and world lines, its frames, its keys in their order (a
+// key down followed by its release as a tap), and its end; parsed, it gives the same scenario
+// back, with a tap's two changes where a down and an up were.
+std::string scenarioText(const Scenario& scenario);
+
+// Sets up the world of `host` by the world lines, the lengths of its frames, and schedules the
+// keys on it, in time order; changes at one time keep their order in the file.
 void schedule(const Scenario& scenario, Host& host);
 
 }  // namespace emu

@@ -19,8 +19,16 @@ using emu::WebSession;
 
 namespace {
 std::unique_ptr<WebSession> session;
+
+// A count or a time from the page, which JavaScript may give as anything: NaN and below 0 are 0.
+std::uint64_t whole(double v) {
+    if (!(v > 0)) return 0;
+    return v < 18446744073709549568.0 ? static_cast<std::uint64_t>(v) : UINT64_MAX;
+}
+
 std::string error;
 std::string world;
+std::string scenarioText;
 }  // namespace
 
 extern "C" {
@@ -39,7 +47,8 @@ EMSCRIPTEN_KEEPALIVE int retinue_replay(const char* text, double size, const cha
                            scenario, error))
         return 0;
     session.reset();
-    session = std::make_unique<WebSession>(scenario);
+    session =
+        std::make_unique<WebSession>(scenario, std::string(text, static_cast<std::size_t>(size)));
     return 1;
 }
 
@@ -58,7 +67,7 @@ EMSCRIPTEN_KEEPALIVE void retinue_key(int vk, int down) {
 }
 
 EMSCRIPTEN_KEEPALIVE void retinue_frame(double atMs) {
-    if (session) session->frame(static_cast<std::uint64_t>(atMs));
+    if (session) session->frame(whole(atMs));
 }
 
 // Up to `count` frames of a replay, as fast as they run; stops early at its end or once
@@ -69,6 +78,43 @@ EMSCRIPTEN_KEEPALIVE void retinue_frames(double count, double traceBytes) {
         session->frame();
         if (static_cast<double>(session->traceBytes().size()) >= traceBytes) break;
     }
+}
+
+// Shows frame `frame` of what was played (at most the newest), with its calls.
+EMSCRIPTEN_KEEPALIVE void retinue_seek(double frame) {
+    if (session) session->seek(whole(frame));
+}
+// From a fresh load, plays to frame `frame` untraced and shows it with its calls, as a link
+// opens; the trace holds the frames from that one on.
+EMSCRIPTEN_KEEPALIVE void retinue_open_at(double frame) {
+    if (session) session->openAt(whole(frame));
+}
+EMSCRIPTEN_KEEPALIVE double retinue_trace_from() {
+    return session ? static_cast<double>(session->traceFrom()) : 0;
+}
+// The next frame run keeps its calls.
+EMSCRIPTEN_KEEPALIVE void retinue_keep_calls() {
+    if (session) session->keepNextCalls();
+}
+// The calls of the last frame that kept them, as JSON; "" before the first.
+EMSCRIPTEN_KEEPALIVE const char* retinue_calls() {
+    return session ? session->callsJson().c_str() : "";
+}
+// The frames played since the fresh load, and the number of the one shown (-1 for none).
+EMSCRIPTEN_KEEPALIVE double retinue_played() {
+    return session ? static_cast<double>(session->played()) : 0;
+}
+EMSCRIPTEN_KEEPALIVE double retinue_shown() {
+    return session ? static_cast<double>(session->shown()) : -1;
+}
+// What was played since the fresh load, as a scenario's text; its size in bytes, which a replay's
+// file may hold NULs among.
+EMSCRIPTEN_KEEPALIVE const char* retinue_scenario() {
+    scenarioText = session ? session->scenario() : std::string();
+    return scenarioText.c_str();
+}
+EMSCRIPTEN_KEEPALIVE double retinue_scenario_size() {
+    return static_cast<double>(scenarioText.size());
 }
 
 EMSCRIPTEN_KEEPALIVE int retinue_live_play() {

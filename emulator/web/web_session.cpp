@@ -1,6 +1,7 @@
 #include "web/web_session.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "host/linked_plugin.h"
 #include "record/current_ped.h"
@@ -39,56 +40,171 @@ void appendColour(std::string& out, const Rgba& c) {
 }  // namespace
 
 WebSession::WebSession(std::uint32_t startTick)
-    : live_(true), trace_(std::make_unique<TraceWriter>(traceOut_)) {
-    host_ = std::make_unique<Host>(liveOptions(startTick), linkedPlugin(), trace_.get());
-    host_->attach(*this);
+    : live_(true),
+      options_(liveOptions(startTick)),
+      trace_(std::make_unique<TraceWriter>(traceOut_)) {
+    timeline_.startTick = startTick;
+    load(trace_.get());
 }
 
-WebSession::WebSession(const Scenario& scenario)
-    : live_(false), endMs_(scenario.endMs), trace_(std::make_unique<TraceWriter>(traceOut_)) {
-    host_ = std::make_unique<Host>(replayOptions(scenario), linkedPlugin(), trace_.get());
-    schedule(scenario, *host_);
-    host_->attach(*this);
+WebSession::WebSession(const Scenario& scenario, std::string text)
+    : live_(false),
+      options_(replayOptions(scenario)),
+      timeline_(scenario),
+      text_(std::move(text)),
+      trace_(std::make_unique<TraceWriter>(traceOut_)) {
+    load(trace_.get());
 }
 
 WebSession::~WebSession() {
     host_->detach(*this);
 }
 
+void WebSession::load(EventSink* sink) {
+    // the panel's version counts the faults too, which start again at none
+    if (host_) panelVersion_ += host_->faults().size();
+    calls_.reset();
+    host_.reset();  // one emulated host at a time
+    host_ = std::make_unique<Host>(options_, linkedPlugin(), sink);
+    // the trace hears the load once, and from then on each frame once, when it is first played
+    if (sink != nullptr) host_->detach(*sink);
+    schedule(timeline_, *host_);
+    calls_ = std::make_unique<FrameCalls>(*host_);
+    current_ = 0;
+    ++panelVersion_;
+}
+
 bool WebSession::ended() const {
-    return !live_ && host_->elapsed() >= endMs_;
+    return !live_ && host_->elapsed() >= timeline_.endMs;
+}
+
+void WebSession::keyAt(std::uint64_t ms, std::int32_t vk, bool down) {
+    host_->keyAt(ms, vk, down);
+    timeline_.keys.push_back({ms, vk, down});
 }
 
 void WebSession::key(std::int32_t vk, bool down) {
-    if (!live_ || vk <= 0 || vk > 0xff) return;
+    if (!live_ || vk < 1 || vk > 0xfe || host_->frame() != played_) return;
     const auto k = static_cast<std::size_t>(vk);
     if (down) {
         std::erase(heldBack_, vk);
         downFrame_[k] = host_->frame() + 1;  // 0 stands for never
-        host_->keyAt(host_->elapsed(), vk, true);
+        keyAt(host_->elapsed(), vk, true);
     } else if (downFrame_[k] == host_->frame() + 1) {
         if (std::find(heldBack_.begin(), heldBack_.end(), vk) == heldBack_.end())
             heldBack_.push_back(vk);
     } else {
-        host_->keyAt(host_->elapsed(), vk, false);
+        keyAt(host_->elapsed(), vk, false);
     }
 }
 
 void WebSession::frame(std::uint64_t atMs) {
     if (ended()) return;
-    if (live_ && atMs > host_->elapsed()) host_->stall(atMs - host_->elapsed());
+    const std::uint64_t elapsed = host_->elapsed();
+    // live, the first frame starts at 0 and each new one when the page runs it, lasting as long
+    // as a frame's length can say
+    if (live_ && played_ > 0 && host_->frame() == played_ && atMs > elapsed)
+        host_->stall(std::min<std::uint64_t>(atMs - elapsed, UINT32_MAX - options_.frameMs));
+    const bool last = !live_ && host_->elapsed() + host_->frameLength() >= timeline_.endMs;
+    runFrame(keepCalls_ || last);
+    keepCalls_ = false;
+}
+
+void WebSession::runFrame(bool keepCalls) {
+    const bool fresh = host_->frame() == played_;
+    const std::uint64_t start = host_->elapsed();
+    // a frame played before runs with nothing listening, as fast as the host runs: what the
+    // session follows of it was kept when it was first played
+    if (fresh) {
+        if (host_->frame() >= traceFrom_) host_->attach(*trace_);
+        host_->attach(*this);
+    }
+    if (keepCalls) {
+        before_ = worldViewJson(worldView(host_->world(), current_));
+        calls_->clear(start);
+        host_->attach(*calls_);
+    }
     host_->runFrame();
+    if (keepCalls) {
+        host_->detach(*calls_);
+        callsJson_ = calls_->json();
+        callsFrame_ = host_->frame() - 1;
+        ++panelVersion_;
+    }
+    if (!fresh) {
+        current_ = currentAt(host_->frame() - 1);
+        ++panelVersion_;
+        return;
+    }
+    host_->detach(*trace_);
+    host_->detach(*this);
+    ++played_;
+    if (!live_) return;
+    if (played_ > 1) {
+        const auto length = static_cast<std::uint32_t>(start - lastStart_);
+        std::vector<FrameRun>& runs = timeline_.frames;
+        if (!runs.empty() && runs.back().ms == length)
+            ++runs.back().count;
+        else
+            runs.push_back({length, 1});
+    }
+    lastStart_ = start;
     for (const std::int32_t vk : heldBack_)
-        host_->keyAt(host_->elapsed(), vk, false);
+        keyAt(host_->elapsed(), vk, false);
     heldBack_.clear();
 }
 
+void WebSession::openAt(std::uint64_t target) {
+    if (played_ != 0) return;
+    traceFrom_ = target;
+    while (!ended() && host_->frame() < target)
+        frame();
+    if (ended()) return;  // its last frame kept its calls
+    keepNextCalls();
+    frame();
+}
+
+std::int32_t WebSession::currentAt(std::uint64_t frame) const {
+    const auto after =
+        std::upper_bound(currentChanges_.begin(), currentChanges_.end(), frame,
+                         [](std::uint64_t f, const CurrentChange& c) { return f < c.frame; });
+    return after == currentChanges_.begin() ? 0 : std::prev(after)->current;
+}
+
+void WebSession::seek(std::uint64_t frame) {
+    if (played_ == 0) return;
+    frame = std::min(frame, played_ - 1);
+    if (static_cast<std::int64_t>(frame) == shown() && callsFrame_ == frame) return;
+    if (static_cast<std::int64_t>(frame) <= shown()) load(nullptr);
+    while (host_->frame() < frame)
+        runFrame(false);
+    runFrame(true);
+    keepCalls_ = false;
+}
+
+std::string WebSession::scenario() const {
+    if (!live_) return text_;
+    Scenario s = timeline_;
+    if (played_ == 0) {
+        s.endMs = 0;
+    } else {
+        // the newest frame lasts until the next one starts: a millisecond so far
+        s.frames.push_back({options_.frameMs, 1});
+        s.endMs = lastStart_ + options_.frameMs;
+    }
+    // keys pressed after the newest frame have taken no effect yet
+    std::erase_if(s.keys, [&](const KeyChange& k) { return k.ms >= s.endMs; });
+    return "# played live in the page, " + std::to_string(played_) +
+           " frames from a fresh load of the plug-in\n" + scenarioText(s);
+}
+
 void WebSession::record(const EventView& e) {
-    if (e.kind == EventKind::fault) ++panelVersion_;
     if (e.kind != EventKind::native) return;
     const NativeCall& call = *e.call;
     if (call.native != nullptr && call.native->role == Role::draws) return;
-    current_ = currentPedAfter(current_, call);
+    const std::int32_t now = currentPedAfter(current_, call);
+    if (now != current_) currentChanges_.push_back({e.frame, now});
+    current_ = now;
     ++panelVersion_;
 }
 
@@ -138,6 +254,9 @@ const std::string& WebSession::panelJson() {
     std::string& out = panel_;
     out = "{\"world\":";
     out += worldViewJson(worldView(host_->world(), current_));
+    out += ",\"before\":";
+    const bool kept = shown() >= 0 && callsFrame_ == static_cast<std::uint64_t>(shown());
+    out += kept ? before_ : "null";
     out += ",\"faults\":";
     json::appendList(
         out, host_->faults(), [&](const std::string& f) { appendString(out, f); }, false);

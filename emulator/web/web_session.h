@@ -1,7 +1,12 @@
 // What the page plays: the plug-in on the emulated host, either live, with the keys the player
 // presses and a clock that follows the page's, or a scenario replayed as `retinue-host run`
 // plays it. Everything the page shows and offers for download comes from here as text: the
-// frame's draws, the world panel, the trace in pieces, the world as JSON.
+// frame's draws and calls, the world panel, the trace in pieces, the world as JSON, and what was
+// played as a scenario.
+//
+// Whatever was played since the last fresh load can be shown again at any frame: the plug-in
+// is loaded afresh and the frames before it run again, untraced, as the host is deterministic.
+// The trace holds each frame once, written when it is first played.
 #pragma once
 
 #include <array>
@@ -12,6 +17,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "record/frame_calls.h"
 #include "record/scenario.h"
 #include "record/trace.h"
 
@@ -29,34 +35,63 @@ class WebSession final : public EventSink {
     // Live play: the first frame starts at virtual time 0, the tick count at `startTick`.
     explicit WebSession(std::uint32_t startTick);
     // A replay of `scenario`, frame for frame and event for event as `retinue-host run` plays it,
-    // so its trace is the same bytes.
-    explicit WebSession(const Scenario& scenario);
+    // so its trace is the same bytes; `text` is the scenario's text, as scenario() gives it back.
+    WebSession(const Scenario& scenario, std::string text);
     ~WebSession();
     WebSession(const WebSession&) = delete;
     WebSession& operator=(const WebSession&) = delete;
 
     bool live() const { return live_; }
-    // A replay has played to its end; live play never ends.
+    // A replay shows its last frame: it has played to its end. Live play never ends.
     bool ended() const;
     Host& host() { return *host_; }
 
-    // Live play: `vk` goes down or up from the next frame on. A key that goes down and up again
-    // before a frame has run is held for that one frame, so no press is lost between two frames.
-    // A replay ignores keys.
+    // ---- playing
+    // Live play: `vk` (1 to 0xFE) goes down or up from the next frame on. A key that goes down
+    // and up again before a frame has run is held for that one frame, so no press is lost
+    // between two frames. Keys are taken only at the newest frame played: the frames before it
+    // are what was played. A replay ignores keys.
     void key(std::int32_t vk, bool down);
-    // Runs the next frame. Live, it starts at virtual time `atMs` (or right after the last frame,
-    // when that is later), so the clock follows the page's; a replay's frames keep their length.
+    // Runs the frame after the one shown. Past the newest frame played, live, it starts at
+    // virtual time `atMs` (or right after the last frame, when that is later), so the clock
+    // follows the page's; any other frame keeps the length it was played at.
     void frame(std::uint64_t atMs = 0);
 
+    // ---- seeing what was played
+    // The frames played since the last fresh load, which seek reaches; the trace holds them
+    // from traceFrom() on.
+    std::uint64_t played() const { return played_; }
+    // The number of the frame shown; -1 before the first.
+    std::int64_t shown() const { return static_cast<std::int64_t>(host_->frame()) - 1; }
+    // Shows frame `frame` (at most the newest played) and keeps its calls: from a fresh load
+    // when it lies before the frame shown, the frames before it run untraced.
+    void seek(std::uint64_t frame);
+    // From a fresh load, plays up to frame `frame` untraced, then shows it with its calls, as
+    // a link opens: the trace holds the frames from that one on.
+    void openAt(std::uint64_t frame);
+    // The first frame the trace holds.
+    std::uint64_t traceFrom() const { return traceFrom_; }
+    // The next frame run keeps its calls for callsJson. A replay's last frame always does.
+    void keepNextCalls() { keepCalls_ = true; }
+    // The calls of the last frame that kept them, as FrameCalls::json writes them; empty before
+    // the first.
+    const std::string& callsJson() const { return callsJson_; }
+    // What was played since the last fresh load, as a scenario that `retinue-host run` plays to
+    // the same trace: a replay's text as it came, or live play's keys and frames, to the newest
+    // frame played.
+    std::string scenario() const;
+
+    // ---- what the page draws
     // The last frame's draws as JSON: {"width":W,"height":H,"draws":[...]}, a rectangle as
     // [0,x,y,width,height,r,g,b,a] and a text as [1,x,y,font,scale,centre,r,g,b,a,"text"], in
     // the order drawn, positions in screen fractions. Valid until the next call.
     const std::string& screenJson();
-    // The world panel as JSON: {"world":VIEW,"faults":[...]}, the view of the world as
-    // worldViewJson writes it, and the faults so far. Valid until the next call.
+    // The world panel as JSON: {"world":VIEW,"before":VIEW,"faults":[...]}, the view of the
+    // world as worldViewJson writes it, the view before the frame shown when that frame kept its
+    // calls (else null), and the faults up to the frame shown. Valid until the next call.
     const std::string& panelJson();
     // Bumped whenever what panelJson shows may have changed.
-    std::uint64_t panelVersion() const { return panelVersion_; }
+    std::uint64_t panelVersion() const { return panelVersion_ + host_->faults().size(); }
     // The ped the menus act on; 0 for none.
     std::int32_t current() const { return current_; }
 
@@ -66,17 +101,42 @@ class WebSession final : public EventSink {
     void record(const EventView& event) override;
 
   private:
+    // Loads the plug-in afresh, ready to run what was played from its first frame.
+    void load(EventSink* sink);
+    void runFrame(bool keepCalls);
+    void keyAt(std::uint64_t ms, std::int32_t vk, bool down);
+
     bool live_;
-    std::uint64_t endMs_ = 0;
+    Options options_;
+    // what was played since the fresh load, as a scenario: a replay's own, or live play's keys
+    // and frame lengths as they come
+    Scenario timeline_;
+    std::string text_;  // a replay's text
+    std::uint64_t played_ = 0;
+    std::uint64_t traceFrom_ = 0;
+    std::uint64_t lastStart_ = 0;  // live: when the newest frame played started
+
     PendingBytes traceOut_;
     std::unique_ptr<TraceWriter> trace_;
     std::unique_ptr<Host> host_;
+    std::unique_ptr<FrameCalls> calls_;
+    bool keepCalls_ = false;
+    std::string callsJson_;
+    std::uint64_t callsFrame_ = UINT64_MAX;  // the frame callsJson_ is of
+    std::string before_;                     // the view of the world before it
 
     // live keys: the frame at which each went down, and the releases held back a frame
     std::array<std::uint64_t, 256> downFrame_{};
     std::vector<std::int32_t> heldBack_;
 
+    // the ped the menus act on, and where it changed in what was played
+    struct CurrentChange {
+        std::uint64_t frame;
+        std::int32_t current;
+    };
     std::int32_t current_ = 0;
+    std::vector<CurrentChange> currentChanges_;
+    std::int32_t currentAt(std::uint64_t frame) const;
     std::uint64_t panelVersion_ = 1;
     std::string screen_;
     std::string panel_;

@@ -15,10 +15,11 @@ const flags = [
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
 ];
 
-// Opens dist/web/index.html from file:// and waits until the page has loaded the module and its
-// faces and is playing. Returns {browser, page, errors}: errors collects what the page threw
-// or wrote to its console as an error.
-export async function openPage(distDir, { width = 1600, height = 900 } = {}) {
+// Opens dist/web/index.html from file://, with `hash` after it (a shared link's), and waits until
+// the page has loaded the module and its faces and is playing, or has opened the link. Returns
+// {browser, page, errors}: errors collects what the page threw or wrote to its console as an
+// error.
+export async function openPage(distDir, { width = 1600, height = 900, hash = '' } = {}) {
   const index = resolve(distDir, 'index.html');
   if (!existsSync(index)) throw new Error(`${index} is missing: build the web preset first`);
   if (!existsSync(chromiumPath)) throw new Error(`${chromiumPath} is missing: install chromium`);
@@ -28,7 +29,7 @@ export async function openPage(distDir, { width = 1600, height = 900 } = {}) {
     const errors = [];
     page.on('pageerror', (e) => errors.push(String(e)));
     page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-    await page.goto(pathToFileURL(index).href);
+    await page.goto(pathToFileURL(index).href + hash);
     await page.evaluate(() => window.retinue.ready);
     return { browser, page, errors };
   } catch (e) {

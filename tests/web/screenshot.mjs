@@ -1,20 +1,31 @@
-// The README's picture of the page: the tour replayed up to a moment, then a screenshot.
-//   node screenshot.mjs DIST_DIR SCENARIO MS PNG
+// The README's pictures of the page: a scenario shared as a link, opened paused on a frame, and
+// the first line of its calls that matches PICK, if given, clicked: unfolded, and outlined on
+// the screen.
+//   node screenshot.mjs DIST_DIR SCENARIO FRAME PNG [PICK]
 import { readFileSync } from 'node:fs';
 import { basename } from 'node:path';
+import { deflateRawSync } from 'node:zlib';
 
 import { openPage } from './browser.mjs';
 
-const [distDir, scenario, ms, png] = process.argv.slice(2);
+const [distDir, scenario, frame, png, pick] = process.argv.slice(2);
 if (!png) {
-  console.error('usage: screenshot.mjs DIST_DIR SCENARIO MS PNG');
+  console.error('usage: screenshot.mjs DIST_DIR SCENARIO FRAME PNG [PICK]');
   process.exit(2);
 }
-const { browser, page, errors } = await openPage(distDir, { width: 1400, height: 860 });
+const keys = deflateRawSync(readFileSync(scenario)).toString('base64url');
+const hash = `#frame=${frame}&name=${basename(scenario)}&keys=${keys}`;
+const { browser, page, errors } = await openPage(distDir, { width: 1400, height: 860, hash });
 try {
-  const error = await page.evaluate(([t, name, until]) => window.retinue.replayUntil(t, name, until),
-                                    [readFileSync(scenario, 'utf8'), basename(scenario), Number(ms)]);
-  if (error) throw new Error(error);
+  if (await page.evaluate(() => window.retinue.frame()) !== Number(frame))
+    throw new Error(`the link did not open on frame ${frame}`);
+  if (pick) {
+    const line = page.locator('#calls > li', { hasText: new RegExp(pick) }).first();
+    await line.click();
+    await page.mouse.move(0, 0);
+    // the list scrolled to the line, the page to its top
+    await line.evaluate((e) => { e.scrollIntoView({ block: 'center' }); window.scrollTo(0, 0); });
+  }
   // two animation frames: the page draws what the last one ran
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
   if (errors.length) throw new Error(`the page failed: ${errors[0]}`);

@@ -1,6 +1,7 @@
 // The page: the module's session on a canvas, the keyboard and the on-screen keypad as the
-// game's keys, the world beside it, replays and downloads. It runs one frame of the host per
-// animation frame; window.retinue is what the browser tests and the benchmark drive.
+// game's keys, the frame's calls and the world beside it, replays and downloads, and a debugger's
+// verbs: pause, step, seek, save and share. It runs one frame of the host per animation frame;
+// window.retinue is what its buttons, the browser tests and the benchmark drive.
 'use strict';
 
 (() => {
@@ -23,6 +24,9 @@
 
   const canvas = document.getElementById('screen');
   const ctx = canvas.getContext('2d', { alpha: false });
+  // over the screen: where the call picked in the list draws
+  const overlay = document.getElementById('overlay');
+  const overlayCtx = overlay.getContext('2d');
 
   function rgba(r, g, b, a) {
     return `rgba(${r}, ${g}, ${b}, ${a / 255})`;
@@ -35,9 +39,10 @@
     const w = Math.max(1, Math.round(box.width * ratio));
     const h = Math.max(1, Math.round(box.height * ratio));
     if (canvas.width !== w || canvas.height !== h) {
-      canvas.width = w;
-      canvas.height = h;
+      canvas.width = overlay.width = w;
+      canvas.height = overlay.height = h;
       drawn = null;
+      showPlace();
     }
   }
 
@@ -65,21 +70,33 @@
     ctx.textAlign = 'left';
     for (const d of screen.draws) {
       if (d[0] !== 1) continue;
-      const [, x, y, font, scale, centre, r, g, b, a, text] = d;
+      const [, x, y, , scale, , r, g, b, a, text] = d;
       if (!finite([x, y, scale])) continue;
-      const size = 0.05 * scale * H;  // the emulated character height
-      if (!(size > 0)) continue;
-      const face = font === 1 ? 1 : 0;
-      ctx.font = `${size}px ${faces[face]}`;
-      let left = x * W;
-      if (centre) left -= ctx.measureText(text).width / 2;
+      const place = textPlace(d, W, H);
+      if (!place) continue;
       ctx.fillStyle = rgba(r, g, b, a);
-      ctx.fillText(text, left, y * H + ascents[face] * size);
+      ctx.fillText(text, place.left, place.baseline);
     }
+  }
+
+  // Where a text draw lies on a W x H screen, in its pixels, with ctx's font set to its face and
+  // size; null when it draws nothing.
+  function textPlace(d, W, H) {
+    const [, x, y, font, scale, centre, , , , , text] = d;
+    const size = 0.05 * scale * H;  // the emulated character height
+    if (!(size > 0)) return null;
+    const face = font === 1 ? 1 : 0;
+    ctx.font = `${size}px ${faces[face]}`;
+    const width = ctx.measureText(text).width;
+    const left = centre ? x * W - width / 2 : x * W;
+    // the text's top is at its position, its baseline the face's ascent below
+    return { left, top: y * H, width, height: size * (ascents[face] + 0.25),
+      baseline: y * H + ascents[face] * size };
   }
 
   // ---- the world panel
   const panel = document.getElementById('panel');
+  const worldNote = document.getElementById('world-note');
   const faultBox = document.getElementById('faults');
 
   function element(tag, className, text) {
@@ -91,18 +108,34 @@
 
   // The view of the world as the emulated host words it (record/world_view.h): the page lays it
   // out and words none of it. Its no-break spaces keep a name with its value, as in the terminal.
+  // Paused on a frame, what the frame changed is marked: the view before it comes with the view
+  // after, line for line and ped for ped.
   function showPanel(json) {
-    const { world: w, faults } = JSON.parse(json);
-    const out = [w.acting, w.player, w.members].map((line) => element('p', '', line));
+    const { world: w, before, faults } = JSON.parse(json);
+    const was = playing ? null : before;
+    const mark = (className, now, then) =>
+      was && now !== then ? `${className} changed`.trim() : className;
+    const out = ['acting', 'player', 'members'].map((key) =>
+      element('p', mark('', w[key], was && was[key]), w[key]));
+    const peds = new Map(was ? was.peds.map((ped) => [ped.handle, ped]) : []);
     for (const ped of w.peds) {  // newest first
-      const box = element('div', ped.marked ? 'ped marked' : 'ped');
-      const title = element('h3', '', ped.title);
+      const then = peds.get(ped.handle);
+      peds.delete(ped.handle);
+      const box = element('div', (ped.marked ? 'ped marked' : 'ped') + (was && !then ? ' new' : ''));
+      const title = element('h3', mark('', ped.title, then ? then.title : ped.title), ped.title);
       if (ped.marked) title.prepend(element('span', 'mark', w.mark + ' '));
       box.append(title);
-      for (const [name, line] of Object.entries(ped.lines)) box.append(element('p', name, line));
+      for (const [name, line] of Object.entries(ped.lines))
+        box.append(element('p', mark(name, line, then ? then.lines[name] : line), line));
       out.push(box);
     }
+    // what the frame took away
+    for (const ped of peds.values()) out.push(element('div', 'gone', ped.title));
     panel.replaceChildren(...out);
+    panel.classList.toggle('compared', Boolean(was));
+    worldNote.hidden = !was;
+    worldNote.textContent = panel.querySelector('.changed, .new, .gone') ?
+      'Marked: what the frame shown changed.' : 'The frame shown changed none of this.';
 
     faultBox.hidden = faults.length === 0;
     faultBox.textContent = faults.length === 0 ? '' :
@@ -152,10 +185,11 @@
     const kept = trace;
     const bytes = takeTrace(atLeast);
     if (!bytes) return;
-    // taken between frames: the piece runs from the frame after the last piece to this one. It
-    // counts once gzipped; until then it is one of the few a frame or two takes to gzip.
-    const piece = { firstFrame: kept.nextFrame, size: 0 };
-    kept.nextFrame = M._retinue_frame_number();
+    // taken between frames: the piece runs from the frame after the last piece (or the first
+    // the trace holds, a link's) to the newest played. It counts once gzipped; until then it is
+    // one of the few a frame or two takes to gzip.
+    const piece = { firstFrame: Math.max(kept.nextFrame, M._retinue_trace_from()), size: 0 };
+    kept.nextFrame = played();
     kept.pieces.push(piece);
     piece.gzip = through(bytes, new CompressionStream('gzip')).arrayBuffer().then((b) => {
       piece.size = b.byteLength;
@@ -170,24 +204,26 @@
     });
   }
 
-  // The frames the trace kept holds, the last being the last run; null before the first.
+  // The frames the trace kept holds, the last being the newest played; null before the first.
   function traceFrames() {
-    const last = M._retinue_frame_number() - 1;
+    const last = played() - 1;
     if (last < 0) return null;
-    return { first: trace.pieces.length ? trace.pieces[0].firstFrame : trace.nextFrame, last };
+    const first = trace.pieces.length ? trace.pieces[0].firstFrame :
+      Math.max(trace.nextFrame, M._retinue_trace_from());
+    return { first, last };
   }
 
   // The trace kept, as it was written, and its name: NAME.jsonl when it is whole, else
-  // NAME.frames-FIRST-LAST.jsonl, the frames it holds.
+  // NAME.frames-FIRST-LAST.jsonl, the frames it holds: the newest, or a link's from its frame on.
   async function traceDownload() {
     keepTrace(0);
-    const { pieces, dropped } = trace;
+    const { pieces } = trace;
     const frames = traceFrames();
     const parts = [];
     for (const zipped of await Promise.all(pieces.map((p) => p.gzip)))
       parts.push(await through(zipped, new DecompressionStream('gzip')).blob());
-    const name = dropped && frames ? `${session.name}.frames-${frames.first}-${frames.last}`
-      : session.name;
+    const name = frames && frames.first > 0 ?
+      `${session.name}.frames-${frames.first}-${frames.last}` : session.name;
     return { blob: new Blob(parts, { type: 'application/x-ndjson' }), name: `${name}.jsonl` };
   }
 
@@ -196,6 +232,7 @@
     panelVersion = -1;
     drawn = null;
     releaseAll();
+    freshFrames();
   }
 
   function startLive() {
@@ -203,7 +240,6 @@
     M._retinue_live(12345678);
     // the first frame, at virtual time 0, is the next animation frame
     session = { live: true, name: 'play', started: null };
-    keypad.classList.remove('off');
   }
 
   // Returns null, or why the scenario is not one. `scenario` is the file's bytes, read as
@@ -216,7 +252,6 @@
     const file = name.replace(/^.*[\\/]/, '');  // as the status shows it
     const base = file.replace(/\.keys$/, '');  // as the downloads are named
     session = { live: false, file, name: base, started: performance.now(), speed };
-    keypad.classList.add('off');
     return null;
   }
 
@@ -321,20 +356,41 @@
     return (ms / 1000).toFixed(1) + ' s';
   }
 
+  // The frame shown, and the frames played since the last fresh load, which seek reaches.
+  const shown = () => M._retinue_shown();
+  const played = () => M._retinue_played();
+  const newest = () => shown() === played() - 1;
+
   function showStatus(now) {
     if (now - lastStatus < 100) return;
     lastStatus = now;
     const elapsed = M._retinue_elapsed();
-    const what = session.live ? 'Playing' :
-      M._retinue_ended() ? `Replayed ${session.file}:` : `Replaying ${session.file}:`;
-    status.textContent = `${what} ${seconds(elapsed)} of virtual time, frame ` +
-      `${M._retinue_frame_number()}, tick count ${M._retinue_tick()}` +
+    const ended = M._retinue_ended();
+    const what = session.live ? (playing ? 'Playing' : 'Paused') :
+      ended && newest() ? `Replayed ${session.file}:` :
+        `${playing && !ended ? 'Replaying' : 'Paused on'} ${session.file}:`;
+    status.textContent = `${what} frame ${shown()} of ${played()} played, ` +
+      `${seconds(elapsed)} of virtual time, tick count ${M._retinue_tick()}` +
       (M._retinue_fault_count() ? `, ${M._retinue_fault_count()} faults` : '');
     const made = `${megabytes(trace.bytes)} of trace so far`;
-    const frames = trace.dropped && traceFrames();
-    traceSize.textContent = frames ?
+    const frames = traceFrames();
+    const from = M._retinue_trace_from();
+    traceSize.textContent = trace.dropped && frames ?
       `(${made}; the page keeps the newest ${megabytes(traceBudget)} of it gzipped: ` +
-      `frames ${frames.first} to ${frames.last})` : `(${made})`;
+      `frames ${frames.first} to ${frames.last})` :
+      from > 0 ? `(${made}, from frame ${from} on: the link ran the frames before it untraced)` :
+        `(${made})`;
+    showTimeline();
+  }
+
+  const timeline = document.getElementById('timeline');
+  const pauseButton = document.getElementById('pause');
+  function showTimeline() {
+    timeline.max = String(Math.max(0, played() - 1));
+    if (document.activeElement !== timeline || playing) timeline.value = String(shown());
+    pauseButton.textContent = playing ? 'Pause' : 'Resume';
+    // keys reach the plug-in at the newest frame of live play only
+    keypad.classList.toggle('off', !session.live || !newest());
   }
 
   function show() {
@@ -346,17 +402,274 @@
     }
   }
 
+  // Everything about the frame shown, at once: after a pause, a step or a seek.
+  function showFrame() {
+    show();
+    showCalls();
+    lastStatus = 0;
+    showStatus(performance.now());
+  }
+
+  // ---- the frame's calls: listed as the module words them (record/frame_calls.h), a few times
+  // a second while playing, for the frame shown once paused
+  const listEveryMs = 250;
+  const callList = document.getElementById('calls');
+  const frameHead = document.getElementById('frame-head');
+  const frameKeys = document.getElementById('frame-keys');
+  const placed = document.getElementById('placed');
+  let listed = null;      // the calls listed, as JSON.parse gives them, with the screen they drew
+  let listedAt = -Infinity;
+  let unfolded = new Set();  // the lines of draws unfolded, by index, from frame to frame
+  let picked = null;         // {line, call}: the line picked, its draw shown on the screen
+
+  function freshFrames() {
+    listed = null;
+    listedAt = -Infinity;
+    unfolded = new Set();
+    picked = null;
+    playing = true;
+    callList.replaceChildren();
+    frameHead.textContent = frameKeys.textContent = placed.textContent = '';
+    showPlace();
+  }
+
+  function plural(n, one) {
+    return `${n} ${one}${n === 1 ? '' : 's'}`;
+  }
+
+  function showCalls() {
+    const text = str(M._retinue_calls());
+    if (!text) return;
+    const calls = JSON.parse(text);
+    if (listed && listed.frame === calls.frame && listed.text === text) return;
+    listed = calls;
+    listed.text = text;
+    listed.screen = JSON.parse(str(M._retinue_screen()));
+    listedAt = performance.now();
+    frameHead.textContent = `${calls.frame}, at ${seconds(calls.ms)}, tick count ${calls.tick}`;
+    const { down, read } = calls.keys;
+    frameKeys.textContent = `${plural(calls.calls, 'native call')}, ${calls.drawing} of them ` +
+      `drawing${calls.faults ? `, ${plural(calls.faults, 'fault')}` : ''}. Keys down: ` +
+      (down.length ? down.map((k) => `${k} (${read.includes(k) ? 'read' : 'not read'})`)
+        .join(', ') : 'none') + `. Read: ${read.length ? read.join(', ') : 'none'}.`;
+    callList.replaceChildren(...calls.lines.map((line, n) => callLine(line, n)));
+    showPlace();
+  }
+
+  // A line of the list; the calls that made a draw fold under it.
+  function callLine(line, n) {
+    const item = element('li', line.kind + (line.faults || line.kind === 'fault' ? ' fault' : ''));
+    item.dataset.line = n;
+    if (line.kind !== 'draw') {
+      item.textContent = line.text;
+    } else {
+      const open = unfolded.has(n) || line.faults > 0;
+      item.append(element('span', 'fold', open ? '\u25be ' : '\u25b8 '), line.text,
+        element('span', 'count', ` ${plural(line.calls.length, 'call')}`));
+      if (open) {
+        const calls = element('ol');
+        line.calls.forEach((call, c) => {
+          const entry = element('li', call.fault ? 'fault' : '', call.text);
+          entry.dataset.call = c;
+          calls.append(entry);
+        });
+        item.append(calls);
+      }
+    }
+    if (picked && picked.line === n) {
+      const at = picked.call === null ? item : item.querySelector(`li[data-call="${picked.call}"]`);
+      (at || item).classList.add('picked');
+    }
+    return item;
+  }
+
+  callList.addEventListener('click', (e) => {
+    const item = e.target.closest('li[data-line]');
+    if (!item || !listed) return;
+    const n = Number(item.dataset.line);
+    const call = e.target.closest('li[data-call]');
+    if (!call && listed.lines[n].kind === 'draw') {
+      if (unfolded.has(n)) unfolded.delete(n); else unfolded.add(n);
+    }
+    picked = { line: n, call: call ? Number(call.dataset.call) : null };
+    for (const was of callList.querySelectorAll('.picked')) was.classList.remove('picked');
+    item.replaceWith(callLine(listed.lines[n], n));
+    showPlace();
+  });
+
+  // Outlines on the screen where the line picked draws: its rectangle, or its text's place.
+  function showPlace() {
+    overlayCtx.setTransform(1, 0, 0, 1, 0, 0);
+    overlayCtx.clearRect(0, 0, overlay.width, overlay.height);
+    const line = picked && listed && listed.lines[picked.line];
+    if (!line) {
+      placed.textContent = '';
+      return;
+    }
+    const screen = listed.screen;
+    const d = line.kind === 'draw' && line.draw >= 0 ? screen.draws[line.draw] : null;
+    if (!d) {
+      placed.textContent = line.kind === 'draw' ? 'These calls drew nothing.' :
+        'This call draws nothing on the screen.';
+      return;
+    }
+    const W = screen.width, H = screen.height;
+    let box;
+    if (d[0] === 0) {
+      const [, x, y, w, h] = d;
+      box = { left: (x - w / 2) * W, top: (y - h / 2) * H, width: w * W, height: h * H };
+    } else {
+      box = textPlace(d, W, H);
+    }
+    placed.textContent = `Outlined on the screen: ${line.text}.`;
+    if (!box) return;
+    const sx = overlay.width / W, sy = overlay.height / H;
+    const width = Math.max(2, 2 * (window.devicePixelRatio || 1));
+    overlayCtx.fillStyle = 'rgba(0, 229, 255, 0.18)';
+    overlayCtx.strokeStyle = '#00e5ff';
+    overlayCtx.lineWidth = width;
+    overlayCtx.fillRect(box.left * sx, box.top * sy, box.width * sx, box.height * sy);
+    overlayCtx.strokeRect(box.left * sx - width / 2, box.top * sy - width / 2,
+      box.width * sx + width, box.height * sy + width);
+  }
+
+  // ---- playing, pausing, stepping and seeking: what the buttons, the keys and the tests call
+  let playing = true;
+  const stepMs = 16;  // live, a step starts the next frame this long after the last one began
+  let pendingSeek = null;  // a frame the timeline was dragged to, reached at the next animation
+  let onShown = [];        // what waits for the next animation frame's frame to be shown
+
+  function nextShown() {
+    return new Promise((resolve) => onShown.push(resolve));
+  }
+
+  // The time of a new frame of live play: the wall clock's, since play began or resumed.
+  const liveNow = () =>
+    (session.started === null ? 0 : Math.max(0, Math.floor(performance.now() - session.started)));
+
+  function pause() {
+    if (!M || session.driven) return Promise.resolve(M ? shown() : -1);
+    if (playing) {
+      playing = false;
+      // the frame paused on shows its calls: one more frame, that keeps them, unless the last
+      // run did, as a replay's last frame does
+      if (!keptCallsOf(shown()) && !M._retinue_ended()) {
+        M._retinue_keep_calls();
+        M._retinue_frame(session.live ? liveNow() : 0);
+      }
+      showFrame();
+    }
+    return Promise.resolve(shown());
+  }
+
+  // Whether the module holds the calls of `frame`.
+  function keptCallsOf(frame) {
+    const text = str(M._retinue_calls());
+    return text.startsWith(`{"frame":${frame},`);
+  }
+
+  function resume() {
+    if (!M || session.driven) return Promise.resolve(M ? shown() : -1);
+    if (!playing) {
+      if (session.live) {
+        // live play goes on from the newest frame played
+        if (!newest()) goTo(played() - 1);
+        session.started = performance.now() - M._retinue_elapsed();
+      } else {
+        session.started = performance.now() - M._retinue_elapsed() / (session.speed || 1);
+      }
+      playing = true;
+      panelVersion = -1;  // no marks of a frame's changes while playing
+      showStatus(Infinity);
+    }
+    return nextShown().then(() => shown());
+  }
+
+  // Shows frame `frame` of what was played; leaving the newest frame of live play lets go of
+  // every key held there, as the frames after it are what was played.
+  function goTo(frame) {
+    const target = Math.max(0, Math.min(Math.trunc(frame), played() - 1));
+    if (session.live && newest() && target < shown()) releaseAll();
+    M._retinue_seek(target);
+    showFrame();
+  }
+
+  function seek(frame) {
+    if (!M || session.driven) return Promise.resolve(M ? shown() : -1);
+    playing = false;
+    pendingSeek = null;
+    goTo(Number(frame) || 0);
+    return Promise.resolve(shown());
+  }
+
+  function step(n = 1) {
+    if (!M || session.driven) return Promise.resolve(M ? shown() : -1);
+    n = Math.trunc(Number(n));
+    playing = false;
+    pendingSeek = null;
+    const target = shown() + n;
+    if (n <= 0 || target < played()) {
+      goTo(target);
+    } else {
+      // past the newest frame: live play runs new frames, a step apart; a replay runs on
+      if (!newest()) goTo(played() - 1);
+      for (let at = shown(); at < target && !M._retinue_ended(); ++at) {
+        if (at === target - 1) M._retinue_keep_calls();
+        M._retinue_frame(session.live ? M._retinue_elapsed() + stepMs - 1 : 0);
+      }
+      keepTrace(0);
+      showFrame();
+    }
+    return Promise.resolve(shown());
+  }
+
+  pauseButton.addEventListener('click', () => (playing ? pause() : resume()));
+  document.getElementById('step').addEventListener('click', () => step(1));
+  document.getElementById('step-back').addEventListener('click', () => step(-1));
+  // dragged, the timeline seeks once an animation frame, to where it is then
+  timeline.addEventListener('input', () => {
+    if (!M || session.driven) return;
+    playing = false;
+    pendingSeek = Number(timeline.value);
+  });
+
+  // Space pauses and resumes, , and . step back and forward: no game key is one of them
+  const stepKeys = { Comma: -1, Period: 1 };
+  window.addEventListener('keydown', (e) => {
+    if (!M || e.ctrlKey || e.altKey || e.metaKey) return;
+    if (e.target instanceof HTMLSelectElement || e.target instanceof HTMLInputElement) return;
+    if (e.code === 'Space') {
+      e.preventDefault();
+      if (!e.repeat) (playing ? pause() : resume());
+    } else if (e.code in stepKeys) {
+      e.preventDefault();
+      step(stepKeys[e.code] * (e.shiftKey ? 10 : 1));
+    }
+  });
+  // a button with the focus would take the Space's release as a click
+  window.addEventListener('keyup', (e) => { if (e.code === 'Space') e.preventDefault(); });
+
   let measured = null;  // {intervals, work}: what each animation frame took, while watched
 
   function animationFrame(now) {
     const start = performance.now();
     fitCanvas();
+    const listDue = now - listedAt >= listEveryMs;
+    let kept = false;
     if (session.driven) {
       // a test or the benchmark runs the frames and takes the trace
+    } else if (pendingSeek !== null) {
+      const frame = pendingSeek;
+      pendingSeek = null;
+      goTo(frame);
+    } else if (!playing) {
+      // paused: the frame shown stays
     } else if (session.live) {
       // the virtual clock follows the wall clock: this frame starts when it is shown
       if (session.started === null) session.started = now;
+      if (listDue) M._retinue_keep_calls();
       M._retinue_frame(Math.max(0, Math.floor(now - session.started)));
+      kept = listDue;
     } else if (!M._retinue_ended()) {
       if (session.speed === 0) {
         M._retinue_frames(1e9, 1 << 20);  // at most a megabyte of trace an animation frame
@@ -367,16 +680,29 @@
         for (let n = 0; n < 64 && M._retinue_elapsed() < due && !M._retinue_ended(); ++n)
           M._retinue_frame(0);
       }
+      // the list shows the frame shown: the frame after the run keeps its calls, and a
+      // replay's last frame keeps them anyway
+      if (listDue && !M._retinue_ended()) {
+        M._retinue_keep_calls();
+        M._retinue_frame(0);
+      }
+      kept = listDue || M._retinue_ended();
     }
+    // a replay played to its end stands paused there
+    if (playing && !session.live && M._retinue_ended() && newest()) playing = false;
     // the trace is taken in quarter megabytes: a bigger piece at once makes a frame stutter
     if (!session.driven) keepTrace(1 << 18);
     show();
+    if (kept) showCalls();
     showStatus(now);
     if (measured) {
       if (measured.last !== undefined) measured.intervals.push(now - measured.last);
       measured.last = now;
       measured.work.push(performance.now() - start);
     }
+    const waiting = onShown;
+    onShown = [];
+    for (const resolve of waiting) resolve();
     requestAnimationFrame(animationFrame);
   }
 
@@ -390,8 +716,13 @@
 
   function replayOrSay(text, name) {
     const error = startReplay(text, name, Number(speed.value));
-    notice.hidden = !error;
-    notice.textContent = error ? `Not replayed: ${error}` : '';
+    say(error ? `Not replayed: ${error}` : '');
+    return !error;
+  }
+
+  function say(text) {
+    notice.hidden = !text;
+    notice.textContent = text;
   }
 
   // the controls act once the module has loaded
@@ -439,6 +770,82 @@
              `${session.name}.world.json`);
   });
 
+  // ---- what was played, as a scenario and as a link
+  const scenario = () => str(M._retinue_scenario());
+  // its bytes as they are, a replay's file as it was loaded
+  function scenarioBytes() {
+    const ptr = M._retinue_scenario();
+    return M.HEAPU8.slice(ptr, ptr + M._retinue_scenario_size());
+  }
+  // the name a saved scenario goes by, and a link's: the replay's file, or play.keys
+  const scenarioName = () => (session.live ? `${session.name}.keys` : session.file);
+
+  document.getElementById('save-scenario').addEventListener('click', () => {
+    if (!M) return;
+    download(new Blob([scenarioBytes()], { type: 'text/plain' }), scenarioName());
+  });
+
+  // The link carries the scenario deflated, in base64 for a URL, after the '#', with the frame
+  // shown and the scenario's name: #frame=N&name=NAME&keys=DATA.
+  function base64url(bytes) {
+    const parts = [];
+    for (let i = 0; i < bytes.length; i += 0x8000)
+      parts.push(String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000)));
+    return btoa(parts.join('')).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  }
+  function fromBase64url(text) {
+    const binary = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
+    return Uint8Array.from(binary, (c) => c.charCodeAt(0));
+  }
+
+  async function link() {
+    if (!M) return '';
+    const zipped = await through(scenarioBytes(),
+      new CompressionStream('deflate-raw')).arrayBuffer();
+    const where = new URLSearchParams({ frame: String(Math.max(0, shown())), name: scenarioName() });
+    return `${location.href.replace(/#.*$/, '')}#${where}&keys=${base64url(new Uint8Array(zipped))}`;
+  }
+
+  const linkField = document.getElementById('link');
+  document.getElementById('share').addEventListener('click', async () => {
+    if (!M) return;
+    const address = await link();
+    linkField.value = address;
+    linkField.hidden = false;
+    linkField.select();
+    say('');
+    try {
+      await navigator.clipboard.writeText(address);
+      say(`The link, ${(address.length / 1000).toFixed(1)} KB, is copied.`);
+    } catch (e) {
+      // from file:// a browser may keep the clipboard to itself: the field holds the link
+    }
+  });
+
+  // Opens the link in `hash`, if it carries a scenario: replays it to the frame it was shared at,
+  // traced, and pauses there. A scenario that isn't one is refused with run's line.
+  async function openLink(hash) {
+    const where = new URLSearchParams(hash.replace(/^#/, ''));
+    if (!where.has('keys')) return;
+    const name = where.get('name') || 'link.keys';
+    let bytes;
+    try {
+      bytes = new Uint8Array(await through(fromBase64url(where.get('keys')),
+        new DecompressionStream('deflate-raw')).arrayBuffer());
+    } catch (e) {
+      say(`Not replayed: ${name}: the link's scenario is damaged and can't be unpacked`);
+      return;
+    }
+    if (!replayOrSay(bytes, name)) return;
+    // the frames before the one shared run untraced, as a seek runs them: a ten-minute session
+    // opens in a second, where tracing and gzipping its gigabyte of trace took twenty
+    playing = false;
+    M._retinue_open_at(Math.max(0, Math.trunc(Number(where.get('frame'))) || 0));
+    keepTrace(0);
+    showFrame();
+  }
+  window.addEventListener('hashchange', () => { if (M) openLink(location.hash); });
+
   // ---- start
   window.retinue = {
     // Resolves once the module and the faces have loaded and live play has begun.
@@ -451,8 +858,25 @@
       str = (ptr) => M.UTF8ToString(ptr);
       startLive();
       requestAnimationFrame(animationFrame);
+      return openLink(location.hash);
     }),
+    // The debugger's verbs, which the page's buttons and keys call. Each of pause, resume, step
+    // and seek resolves to the number of the frame shown once it is shown.
+    pause,
+    resume,
+    // n frames forward, or back when n is negative.
+    step,
+    // Frame `frame` of what was played since the last fresh load.
+    seek,
+    // The number of the frame shown, at once; -1 before the first.
+    frame: () => (M ? shown() : -1),
+    // What was played since the last fresh load, as a .keys file's text.
+    scenario,
+    // Resolves to the address that opens this page on the frame shown.
+    link,
     // The rest is for the tests, the benchmark and the screenshot.
+    // The calls of the frame listed, as the module gives them.
+    calls: () => JSON.parse(str(M._retinue_calls()) || 'null'),
     // Starts a replay that the caller runs itself: the page's own loop leaves it alone.
     // `scenario` is the file's bytes (a Uint8Array) or a text.
     replayDriven(scenario, name) {
