@@ -28,17 +28,16 @@ write() {
         exit 1
     fi
     # retinue-host diff reads the golden as it is, compressed, and names where the two part
-    status=0
-    [ -f "$golden" ] && { "$host" diff "$golden" "$trace" >"$work/report" || status=$?; }
     if [ ! -f "$golden" ]; then
         echo "$golden: new"
-    elif [ $status -eq 0 ]; then
-        echo "$golden: unchanged"
-        return
-    elif [ $status -eq 1 ]; then
-        echo "$golden: changed; $(head -n 1 "$work/report")"
     else
-        echo "$golden: not a trace diff can read; written anew"
+        status=0
+        "$host" diff "$golden" "$trace" >"$work/report" || status=$?
+        case $status in
+            0) echo "$golden: unchanged"; return ;;
+            1) echo "$golden: changed; $(head -n 1 "$work/report")" ;;
+            *) echo "$golden: not a trace diff can read; written anew" ;;
+        esac
     fi
     xz -9 -T1 -c "$trace" >"$golden.new"
     mv "$golden.new" "$golden"

@@ -3,10 +3,10 @@
 // model and are never drawn.
 #include "bodyguard/ped_models.h"
 
-#include <iterator>
+#include <algorithm>
 
 // clang-format off
-constinit const PedModel pedModelCatalogue[] = {
+constexpr PedModel pedModelCatalogue[] = {
     // page 1
     {"player_zero",          "MICHAEL"},
     {"player_one",           "FRANKLIN"},
@@ -768,4 +768,8 @@ constinit const PedModel pedModelCatalogue[] = {
     {"u_m_y_prisoner_01",    "PRISONER"},
 };
 // clang-format on
-static_assert(std::size(pedModelCatalogue) == pedModelCount);
+// The header's declaration fixes the bound, so a short table would be padded with empty rows:
+// every row must have been written.
+static_assert(std::ranges::all_of(pedModelCatalogue, [](const PedModel& row) {
+    return row.modelName != nullptr && row.caption != nullptr;
+}));

@@ -124,7 +124,7 @@ inline constexpr auto tablesOf = [] {
 // The select action of the category of `rows`.
 template <auto& rows>
 void giveRowWeapon(std::int32_t line) {
-    giveWeapon(rows[line].weapon);
+    giveWeapon(tablesOf<rows>.weapons[line]);
 }
 
 // The category of `rows` under the title of the weapons menu's line index + 1.
