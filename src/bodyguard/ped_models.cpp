@@ -3,8 +3,6 @@
 // model and are never drawn.
 #include "bodyguard/ped_models.h"
 
-#include <algorithm>
-
 // clang-format off
 constexpr PedModel pedModelCatalogue[] = {
     // page 1
@@ -770,6 +768,9 @@ constexpr PedModel pedModelCatalogue[] = {
 // clang-format on
 // The header's declaration fixes the bound, so a short table would be padded with empty rows:
 // every row must have been written.
-static_assert(std::ranges::all_of(pedModelCatalogue, [](const PedModel& row) {
-    return row.modelName != nullptr && row.caption != nullptr;
-}));
+static_assert([] {
+    for (const PedModel& row : pedModelCatalogue)
+        if (row.modelName == nullptr || row.caption == nullptr)
+            return false;
+    return true;
+}());
