@@ -770,7 +770,6 @@ constexpr PedModel pedModelCatalogue[] = {
 // every row must have been written.
 static_assert([] {
     for (const PedModel& row : pedModelCatalogue)
-        if (row.modelName == nullptr || row.caption == nullptr)
-            return false;
+        if (row.modelName == nullptr || row.caption == nullptr) return false;
     return true;
 }());

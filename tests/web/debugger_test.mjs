@@ -125,6 +125,14 @@ test('live keys, with pauses and steps between them, save as a scenario that run
   assert.ok(expected.equals(traced.bytes), 'retinue-host run traces the saved scenario as the page did');
   const lines = expected.toString('utf8').trimEnd().split('\n');
   assert.equal(JSON.parse(lines[lines.length - 1]).frame, frame, 'up to the frame shown');
+
+  // paused on a frame whose calls were listed while it played, the panel still marks what that
+  // frame changed
+  await page.waitForTimeout(300);
+  await retinue('resume');
+  await retinue('pause');
+  assert.equal(await page.evaluate(() => document.getElementById('world-note').hidden), false,
+    'the world compared with the frame before');
   assert.deepEqual(errors, [], 'nothing thrown in the page');
 });
 

@@ -266,12 +266,12 @@ test('past its budget the trace drops its oldest frames and says which it keeps'
   await page.click('#replay');
   await waitFor('the tour to be replayed', () => page.evaluate(
     () => document.getElementById('status').textContent.startsWith('Replayed tour.keys:')), 120000);
-  const said = await page.evaluate(() => document.getElementById('trace-size').textContent);
-  const [, first, last] =
-    said.match(/the page keeps the newest 0.3 MB of it gzipped: frames (\d+) to (\d+)\)/) || [];
-  assert.ok(first && Number(first) > 0, said);
-
+  // the last pieces gzip after the replay ends: the line and the download settle on one span
+  const said = () => page.evaluate(() => document.getElementById('trace-size').textContent);
   const [file] = await Promise.all([page.waitForEvent('download'), page.click('#download-trace')]);
+  const [, first, last] = (await said())
+    .match(/the page keeps the newest 0.3 MB of it gzipped: frames (\d+) to (\d+)\)/) || [];
+  assert.ok(first && Number(first) > 0, await said());
   assert.equal(file.suggestedFilename(), `tour.frames-${first}-${last}.jsonl`);
   const text = readFileSync(await file.path(), 'utf8');
   assert.ok(text.endsWith('\n'));

@@ -199,6 +199,7 @@
           kept.size -= kept.pieces.shift().size;
           kept.dropped = true;
         }
+        if (kept.dropped && kept === trace) showTraceSize();
       }
       return new Uint8Array(b);
     });
@@ -217,7 +218,9 @@
   // NAME.frames-FIRST-LAST.jsonl, the frames it holds: the newest, or a link's from its frame on.
   async function traceDownload() {
     keepTrace(0);
-    const { pieces } = trace;
+    // a piece still gzipping may drop older ones: name what is kept once they all count
+    await Promise.all(trace.pieces.map((p) => p.gzip));
+    const pieces = trace.pieces.slice();
     const frames = traceFrames();
     const parts = [];
     for (const zipped of await Promise.all(pieces.map((p) => p.gzip)))
@@ -372,6 +375,11 @@
     status.textContent = `${what} frame ${shown()} of ${played()} played, ` +
       `${seconds(elapsed)} of virtual time, tick count ${M._retinue_tick()}` +
       (M._retinue_fault_count() ? `, ${M._retinue_fault_count()} faults` : '');
+    showTraceSize();
+    showTimeline();
+  }
+
+  function showTraceSize() {
     const made = `${megabytes(trace.bytes)} of trace so far`;
     const frames = traceFrames();
     const from = M._retinue_trace_from();
@@ -380,7 +388,6 @@
       `frames ${frames.first} to ${frames.last})` :
       from > 0 ? `(${made}, from frame ${from} on: the link ran the frames before it untraced)` :
         `(${made})`;
-    showTimeline();
   }
 
   const timeline = document.getElementById('timeline');
@@ -404,6 +411,7 @@
 
   // Everything about the frame shown, at once: after a pause, a step or a seek.
   function showFrame() {
+    panelVersion = -1;  // drawn while playing, the panel had no marks
     show();
     showCalls();
     lastStatus = 0;
@@ -690,8 +698,9 @@
     }
     // a replay played to its end stands paused there
     if (playing && !session.live && M._retinue_ended() && newest()) playing = false;
-    // the trace is taken in quarter megabytes: a bigger piece at once makes a frame stutter
-    if (!session.driven) keepTrace(1 << 18);
+    // the trace is taken in quarter megabytes: a bigger piece at once makes a frame stutter;
+    // paused, or at a replay's end, the rest is taken, so the frames kept are said as they stand
+    if (!session.driven) keepTrace(playing ? 1 << 18 : 0);
     show();
     if (kept) showCalls();
     showStatus(now);
