@@ -117,17 +117,11 @@ EMSCRIPTEN_KEEPALIVE double retinue_scenario_size() {
     return static_cast<double>(scenarioText.size());
 }
 
-EMSCRIPTEN_KEEPALIVE int retinue_live_play() {
-    return session && session->live() ? 1 : 0;
-}
 EMSCRIPTEN_KEEPALIVE int retinue_ended() {
     return session && session->ended() ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE double retinue_elapsed() {
     return session ? static_cast<double>(session->host().elapsed()) : 0;
-}
-EMSCRIPTEN_KEEPALIVE double retinue_frame_number() {
-    return session ? static_cast<double>(session->host().frame()) : 0;
 }
 EMSCRIPTEN_KEEPALIVE double retinue_tick() {
     return session ? session->host().tick() : 0;

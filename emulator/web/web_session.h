@@ -41,7 +41,6 @@ class WebSession final : public EventSink {
     WebSession(const WebSession&) = delete;
     WebSession& operator=(const WebSession&) = delete;
 
-    bool live() const { return live_; }
     // A replay shows its last frame: it has played to its end. Live play never ends.
     bool ended() const;
     Host& host() { return *host_; }
