@@ -664,6 +664,7 @@
     fitCanvas();
     const listDue = now - listedAt >= listEveryMs;
     let kept = false;
+    let still = false;
     if (session.driven) {
       // a test or the benchmark runs the frames and takes the trace
     } else if (pendingSeek !== null) {
@@ -671,7 +672,7 @@
       pendingSeek = null;
       goTo(frame);
     } else if (!playing) {
-      // paused: the frame shown stays
+      still = true;  // paused: the frame shown stays, drawn already unless the canvas changed
     } else if (session.live) {
       // the virtual clock follows the wall clock: this frame starts when it is shown
       if (session.started === null) session.started = now;
@@ -701,7 +702,7 @@
     // the trace is taken in quarter megabytes: a bigger piece at once makes a frame stutter;
     // paused, or at a replay's end, the rest is taken, so the frames kept are said as they stand
     if (!session.driven) keepTrace(playing ? 1 << 18 : 0);
-    show();
+    if (!still || drawn === null) show();
     if (kept) showCalls();
     showStatus(now);
     if (measured) {
@@ -892,17 +893,6 @@
       const error = startReplay(scenario, name, 1);
       if (!error) session.driven = true;
       return error;
-    },
-    // A replay run to virtual time `ms` and left standing there, as the page shows it.
-    replayUntil(text, name, ms) {
-      const error = startReplay(text, name, 1);
-      if (error) return error;
-      session.driven = true;
-      while (M._retinue_elapsed() < ms && !M._retinue_ended()) {
-        M._retinue_frame(0);
-        keepTrace(1 << 20);
-      }
-      return null;
     },
     // Runs the driven replay until `bytes` of trace wait or it ends. Resolves to the trace not
     // yet taken, gzipped and in base64, and whether the replay has ended: a piece is a few
