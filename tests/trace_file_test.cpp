@@ -197,12 +197,13 @@ struct Format {
     const char* name;
     const char* suffix;
     const char* unpack;  // the system's own tool, writing to standard output
+    const char* pack;    // and packing standard input to standard output
 };
 
 const Format formats[] = {
-    {"Zstd", ".zst", "zstd -dc"},
-    {"Xz", ".xz", "xz -dc"},
-    {"Gzip", ".gz", "gzip -dc"},
+    {"Zstd", ".zst", "zstd -dc", "zstd -qc"},
+    {"Xz", ".xz", "xz -dc", "xz -c"},
+    {"Gzip", ".gz", "gzip -dc", "gzip -c"},
 };
 
 class Formats : public TraceFiles, public ::testing::WithParamInterface<Format> {};
@@ -232,6 +233,28 @@ TEST_P(Formats, DiffFindsThePackedTraceTheSameAsThePlainOne) {
     // the name tells nothing when reading: the bytes do
     fs::copy_file(packed, folder.file("renamed.jsonl"));
     EXPECT_EQ(diff({folder.file("renamed.jsonl"), folder.file("plain.jsonl")}), 0) << err.str();
+}
+
+// A packed file may hold several streams one after another, as `cat a.gz b.gz` makes: diff
+// reads on through each, as the system's tools do.
+TEST_P(Formats, DiffReadsStreamsJoinedInOneFile) {
+    const std::string plain = plainTrace();
+    const std::size_t half = plain.find("{\"ev\":\"frame\",\"frame\":80,");
+    ASSERT_NE(half, std::string::npos);
+    std::string joined;
+    for (const std::string& part : {plain.substr(0, half), plain.substr(half)}) {
+        folder.write("part.jsonl", part);
+        const std::string packed = folder.file("part.packed");
+        ASSERT_EQ(shell(std::string(GetParam().pack) + " < '" + folder.file("part.jsonl") +
+                        "' > '" + packed + "'"),
+                  0);
+        joined += program::read(packed);
+    }
+    folder.write(std::string("joined.jsonl") + GetParam().suffix, joined);
+    EXPECT_EQ(diff({folder.file("plain.jsonl"),
+                    folder.file(std::string("joined.jsonl") + GetParam().suffix)}),
+              0)
+        << out.str() << err.str();
 }
 
 // Cut short anywhere, a compressed trace can't be read: exit 2, one line naming it.
@@ -355,6 +378,24 @@ INSTANTIATE_TEST_SUITE_P(
         Unreadable{"DamagedZstd", "d.zst", "\x28\xB5\x2F\xFD garbage that is no frame",
                    "the zstd data is damaged: Data corruption detected"}),
     CaseName());
+
+// `-` is standard input, on either side, and on one side only.
+TEST_F(TraceFiles, DiffReadsStandardInputForADash) {
+    const std::string plain = plainTrace();
+    const std::string packed = folder.file("t.jsonl.zst");
+    ASSERT_EQ(run({"--trace", packed}), 0) << err.str();
+    const std::string events = std::to_string(std::count(plain.begin(), plain.end(), '\n'));
+    const program::How fed = program::withInput(plain);
+    const program::Ran first = program::run({"diff", "-", packed}, dir / "stdio", "", fed);
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out, "standard input and " + packed + ": the same " + events + " events\n");
+    const program::Ran second = program::run({"diff", packed, "-"}, dir / "stdio", "", fed);
+    EXPECT_EQ(second.status, 0) << second.err;
+    const program::Ran both = program::run({"diff", "-", "-"}, dir / "stdio", "", fed);
+    EXPECT_EQ(both.status, 2);
+    EXPECT_EQ(both.err, "retinue-host: A and B are both standard input; give one of them a file\n");
+    fs::remove_all(dir / "stdio");
+}
 
 TEST_F(TraceFiles, DiffOfEmptyTracesIsTheSame) {
     folder.write("a.jsonl", "");
