@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <memory>
 
-#include "base/quote.h"
 #include "cli/compression.h"
+#include "cli/inputs.h"
 #include "cli/trace_input.h"
 #include "record/trace_comparison.h"
 
@@ -23,10 +23,6 @@ constexpr std::uint32_t mostContext = 1000;
 // What is read of the second trace at once.
 constexpr std::size_t pieceSize = 1 << 18;
 
-std::string nameOf(const std::string& path) {
-    return path == "-" ? "standard input" : printable(path);
-}
-
 int diffTraces(const DiffRequest& request, std::ostream& out, std::ostream& err) {
     if (request.first == "-" && request.second == "-")
         throw UsageError("A and B are both standard input; give one of them a file");
@@ -42,10 +38,10 @@ int diffTraces(const DiffRequest& request, std::ostream& out, std::ostream& err)
 
     errno = 0;
     if (same)
-        out << nameOf(request.first) << " and " << nameOf(request.second) << ": the same "
+        out << inputName(request.first) << " and " << inputName(request.second) << ": the same "
             << comparison.sameEvents() << (comparison.sameEvents() == 1 ? " event\n" : " events\n");
     else
-        out << comparison.report(nameOf(request.first), nameOf(request.second));
+        out << comparison.report(inputName(request.first), inputName(request.second));
     out.flush();
     if (!out) return failedStandardOutput(err, errno);
     return same ? 0 : 1;

@@ -24,7 +24,7 @@ namespace {
 constexpr const char* standardInput = "-";
 
 std::string cannotBeRead(const std::string& path) {
-    return scenarioName(path) + ": cannot be read: " + reasonOf(errno);
+    return inputName(path) + ": cannot be read: " + reasonOf(errno);
 }
 
 std::string readFile(const std::string& path) {
@@ -59,11 +59,11 @@ Scenario readScenario(const std::string& path) {
     try {
         return parseScenario(text);
     } catch (const ScenarioError& e) {
-        throw UsageError(scenarioName(path) + ":" + std::to_string(e.line) + ": " + e.what());
+        throw UsageError(inputName(path) + ":" + std::to_string(e.line) + ": " + e.what());
     }
 }
 
-std::string scenarioName(const std::string& path) {
+std::string inputName(const std::string& path) {
     return path == standardInput ? "standard input" : printable(path);
 }
 

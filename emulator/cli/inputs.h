@@ -12,8 +12,8 @@ namespace emu {
 // The scenario at `path`, "-" for standard input. A UsageError names it, with the line and why.
 Scenario readScenario(const std::string& path);
 
-// How the scenario at `path` is named in what the run says: its path, or "standard input".
-std::string scenarioName(const std::string& path);
+// How a file read is named in what the program says: its path, or "standard input" for "-".
+std::string inputName(const std::string& path);
 
 // The file the scenario at `path` was read from, to keep outputs off it; empty when there is
 // none to name, as for standard input that isn't a regular file.

@@ -273,7 +273,7 @@ class TraceStream {
 
 // --png and --anim times that the scenario never shows.
 void checkTimes(const RunRequest& request, const Scenario& scenario) {
-    const std::string end = " the end of " + scenarioName(request.scenario) + " at " +
+    const std::string end = " the end of " + inputName(request.scenario) + " at " +
                             std::to_string(scenario.endMs) + " ms";
     for (const PictureArg& p : request.pictures)
         if (p.ms >= scenario.endMs)

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "base/quote.h"
 #include "cli/command_line.h"
+#include "cli/inputs.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -144,8 +144,7 @@ std::size_t TraceInput::read(char* data, std::size_t size) {
 }
 
 void TraceInput::fail(const std::string& why) const {
-    throw UsageError((path_ == "-" ? std::string("standard input") : printable(path_)) + ": " +
-                     why);
+    throw UsageError(inputName(path_) + ": " + why);
 }
 
 }  // namespace emu
