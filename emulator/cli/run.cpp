@@ -126,13 +126,16 @@ class ScreenPrinter {
 
 // ---- the outputs
 
-// The one line of an output that can't be written.
-bool failed(std::ostream& err, const OutputFile& file) {
+// The one line of an output that can't be written, for `reason`: the file's own by default.
+bool cannotBeWritten(std::ostream& err, const OutputFile& file, const std::string& reason) {
     err << "retinue-host: "
         << (file.kind() == OutputFile::Kind::standardOutput ? "standard output"
                                                             : printable(file.path()))
-        << ": cannot be written: " << file.reason() << '\n';
+        << ": cannot be written: " << reason << '\n';
     return false;
+}
+bool cannotBeWritten(std::ostream& err, const OutputFile& file) {
+    return cannotBeWritten(err, file, file.reason());
 }
 
 // The run's outputs, each with the option that asked for it (--trace, --world, --png a.png@300),
@@ -169,7 +172,7 @@ class Outputs {
     // Makes every output ready to be written; false, with the line of the first that can't be.
     bool open(std::ostream& err) {
         for (const Output& o : all_)
-            if (!o.file->open()) return failed(err, *o.file);
+            if (!o.file->open()) return cannotBeWritten(err, *o.file);
         return true;
     }
 
@@ -177,9 +180,9 @@ class Outputs {
     // place. False, with its line, at the first that fails; the others are then discarded.
     bool finish(std::ostream& err) {
         for (const Output& o : all_)
-            if (!o.file->close()) return failed(err, *o.file);
+            if (!o.file->close()) return cannotBeWritten(err, *o.file);
         for (const Output& o : all_)
-            if (!o.file->commit()) return failed(err, *o.file);
+            if (!o.file->commit()) return cannotBeWritten(err, *o.file);
         return true;
     }
 
@@ -253,10 +256,8 @@ class TraceStream {
     bool finish(std::ostream& err) {
         if (writer_ == nullptr) return true;
         writer_->flush();
-        if (encoder_ == nullptr || encoder_->finish()) return true;
-        err << "retinue-host: " << printable(file_->path())
-            << ": cannot be written: " << encoder_->reason() << '\n';
-        return false;
+        return encoder_ == nullptr || encoder_->finish() ||
+               cannotBeWritten(err, *file_, encoder_->reason());
     }
 
   private:
