@@ -99,45 +99,34 @@ std::string readSome(ByteSource& source, std::size_t count) {
 }  // namespace
 
 TraceInput::TraceInput(std::string path) : path_(std::move(path)) {
+    std::string head;
     try {
         file_ = std::make_unique<File>(path_);
-        // the magic number is read, and given again to whoever reads the file
         std::string magic = readSome(*file_, magicBytes);
-        compression_ = compressionOfData(magic);
-        if (!compressionBuilt(compression_))
+        const Compression compression = compressionOfData(magic);
+        if (!compressionBuilt(compression))
             fail(std::string("a ") +
-                 std::string(compressionNames[static_cast<int>(compression_)].name) +
+                 std::string(compressionNames[static_cast<int>(compression)].name) +
                  " file, which this host can't read; the Linux host can");
-        head_ = std::move(magic);
-        if (compression_ != Compression::none) {
-            prefixed_ = std::make_unique<Prefixed>(std::move(head_), *file_);
-            decoder_ = makeDecoder(compression_, *prefixed_);
-            head_.clear();
-        }
-        // a plain file's magic is its first bytes already
-        if (head_.size() < eventStart.size())
-            head_ += readSome(decoder_ ? static_cast<ByteSource&>(*decoder_) : *file_,
-                              eventStart.size() - head_.size());
+        stored_ = std::make_unique<Prefixed>(std::move(magic), *file_);
+        decoder_ = makeDecoder(compression, *stored_);
+        ByteSource& bytes = decoder_ ? static_cast<ByteSource&>(*decoder_) : *stored_;
+        head = readSome(bytes, eventStart.size());
+        trace_ = std::make_unique<Prefixed>(head, bytes);
     } catch (const UsageError&) {
         throw;
     } catch (const std::exception& e) {
         fail(e.what());
     }
-    if (!head_.empty() && !std::string_view(head_).starts_with(eventStart))
+    if (!head.empty() && !std::string_view(head).starts_with(eventStart))
         fail("not a trace: each line of one is an event, {\"ev\":...}");
 }
 
 TraceInput::~TraceInput() = default;
 
 std::size_t TraceInput::read(char* data, std::size_t size) {
-    if (!head_.empty()) {
-        const std::size_t n = std::min(size, head_.size());
-        std::memcpy(data, head_.data(), n);
-        head_.erase(0, n);
-        return n;
-    }
     try {
-        return decoder_ ? decoder_->read(data, size) : file_->read(data, size);
+        return trace_->read(data, size);
     } catch (const std::exception& e) {
         fail(e.what());
     }

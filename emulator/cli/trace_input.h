@@ -25,20 +25,19 @@ class TraceInput final : public ByteSource {
     // be had: the file can't be read, or its compressed data is damaged or cut short.
     std::size_t read(char* data, std::size_t size) override;
 
-    const std::string& path() const { return path_; }
-    Compression compression() const { return compression_; }
-
   private:
     class File;
     class Prefixed;
     [[noreturn]] void fail(const std::string& why) const;
 
     std::string path_;
+    // The file's bytes, its magic number read to know it and given again; those bytes
+    // decompressed, if they are; and those with the first of them, read to check them, given
+    // again, which is what is read.
     std::unique_ptr<File> file_;
-    Compression compression_ = Compression::none;
-    std::unique_ptr<Prefixed> prefixed_;  // the compressed bytes, the magic number given again
+    std::unique_ptr<Prefixed> stored_;
     std::unique_ptr<Decoder> decoder_;
-    std::string head_;  // the trace's first bytes, read to check it, and not yet given
+    std::unique_ptr<Prefixed> trace_;
 };
 
 }  // namespace emu
