@@ -217,6 +217,33 @@ TEST(WebSession, ThePanelIsTheViewOfTheWorldWithThePedTheMenusActOn) {
               "{\"world\":" + json + ",\"before\":" + json + ",\"faults\":[]}");
 }
 
+// The panel compares the frame shown with the world before it, when its calls are kept: the
+// frame that spawns a ped has it in "world" and not in "before". A frame whose calls were not
+// kept has nothing to compare with.
+TEST(WebSession, ThePanelComparesAKeptFrameWithTheWorldBeforeIt) {
+    const auto replayed = replay(spawnTwoArmOne);
+    emu::WebSession& session = *replayed;
+    const auto view = [&] {
+        return emu::worldViewJson(emu::worldView(session.host().world(), session.current()));
+    };
+    std::uint64_t spawned = 0;  // the frame the first ped appears in
+    std::string before;         // the view as that frame began
+    while (!session.ended() && spawned == 0) {
+        before = view();
+        session.frame();
+        if (!session.host().world().peds.empty()) spawned = session.host().frame() - 1;
+    }
+    ASSERT_NE(spawned, 0u);
+    EXPECT_THAT(session.panelJson(), HasSubstr(R"(,"before":null,)")) << "no calls kept";
+
+    session.seek(spawned);
+    ASSERT_EQ(session.host().world().peds.size(), 1u);
+    const std::string after = view();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(session.panelJson(),
+              "{\"world\":" + after + ",\"before\":" + before + ",\"faults\":[]}");
+}
+
 TEST(WebSession, DeletingTheCurrentPedLeavesNoneToActOn) {
     // DELETE is the main menu's sixth line: up twice from SPAWN, past DISMISS ALL
     const auto replayed = replay(R"(
