@@ -319,6 +319,7 @@ TEST_P(Clashes, AreRefusedBeforeTheRunAndWriteNothing) {
     fs::create_symlink("new.json", dir / "to-new");  // two links to one file not made yet
     fs::create_directory(dir / "sub");
     fs::create_symlink("../new.json", dir / "sub" / "to-new");
+    fs::create_directory_symlink("sub", dir / "alias");
     const std::string original = program::read(scenario);
     const std::set<std::string> before = entries();
 
@@ -357,6 +358,9 @@ INSTANTIATE_TEST_SUITE_P(
         Clash{"ANewPictureSpeltTwoWays",
               {"--png", "d.png@300", "--png", "sub/../d.png@600"},
               "--png sub/../d.png@600: the same file as --png d.png@300;"},
+        Clash{"ANewFileThroughALinkedFolder",
+              {"--trace", "sub/n.jsonl", "--world", "alias/n.jsonl"},
+              "--world: the same file as --trace"},
         Clash{"TwoLinksToOneNewFile",
               {"--trace", "to-new", "--world", "sub/to-new"},
               "--world: the same file as --trace"},
