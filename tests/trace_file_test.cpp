@@ -397,6 +397,17 @@ TEST_F(TraceFiles, DiffReadsStandardInputForADash) {
     fs::remove_all(dir / "stdio");
 }
 
+// A context beyond what diff shows is refused with its range, however far beyond.
+TEST_F(TraceFiles, DiffRefusesAContextBeyondItsRange) {
+    folder.write("a.jsonl", "");
+    for (const std::string context : {"1001", "99999999999999999999"}) {
+        EXPECT_EQ(diff({folder.file("a.jsonl"), folder.file("a.jsonl"), "--context", context}), 2);
+        EXPECT_EQ(err.str(),
+                  "retinue-host: --context: '" + context + "' is out of range: 0 to 1000\n");
+    }
+    EXPECT_EQ(diff({folder.file("a.jsonl"), folder.file("a.jsonl"), "--context", "1000"}), 0);
+}
+
 TEST_F(TraceFiles, DiffOfEmptyTracesIsTheSame) {
     folder.write("a.jsonl", "");
     folder.write("b.jsonl", "");

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <charconv>
+#include <concepts>
 #include <cstddef>
 #include <functional>
 #include <limits>
@@ -41,12 +42,20 @@ class OptionValue {
     T number() const {
         return number<T>(text_);
     }
+    // The text as a whole number from `least` to `most`: outside them, as when T can't hold it,
+    // the UsageError gives that range.
+    template <std::integral T>
+    T number(T least, T most) const;
     // "--screen: expected WxH, got '1280'"
     [[noreturn]] void fail(const std::string& why) const;
     // "--anim a.gif@5-2: FROM must be before TO", the value shown whole
     [[noreturn]] void failAsGiven(const std::string& why) const;
 
   private:
+    // Reads `part` into `value`; false for a number T can't hold. Not a number: a UsageError.
+    template <typename T>
+    bool read(std::string_view part, T& value) const;
+
     std::string_view option_;
     const std::string& text_;
 };
@@ -140,8 +149,7 @@ std::string rangeOf() {
 }  // namespace detail
 
 template <typename T>
-T OptionValue::number(std::string_view part) const {
-    T value{};
+bool OptionValue::read(std::string_view part, T& value) const {
     const char* const first = part.data();
     const char* const last = first + part.size();
     const std::from_chars_result read = [&] {
@@ -151,9 +159,24 @@ T OptionValue::number(std::string_view part) const {
             return std::from_chars(first, last, value);
     }();
     if (part.empty() || read.ptr != last) fail(quotedWord(part) + " is not a valid number");
-    if (read.ec == std::errc::result_out_of_range)
-        fail(quotedWord(part) + " is out of range: " + detail::rangeOf<T>());
+    if (read.ec == std::errc::result_out_of_range) return false;
     if (read.ec != std::errc()) fail(quotedWord(part) + " is not a valid number");
+    return true;
+}
+
+template <typename T>
+T OptionValue::number(std::string_view part) const {
+    T value{};
+    if (!read(part, value)) fail(quotedWord(part) + " is out of range: " + detail::rangeOf<T>());
+    return value;
+}
+
+template <std::integral T>
+T OptionValue::number(T least, T most) const {
+    T value{};
+    if (!read(std::string_view(text_), value) || value < least || value > most)
+        fail(quotedWord(text_) + " is out of range: " + std::to_string(least) + " to " +
+             std::to_string(most));
     return value;
 }
 

@@ -70,12 +70,8 @@ Command declareDiff() {
                          "to " +
                          std::to_string(mostContext),
                  .byDefault = "3",
-                 .read =
-                     [](R& r, const V& v) {
-                         r.context = v.number<std::uint32_t>();
-                         if (r.context > mostContext)
-                             v.fail("at most " + std::to_string(mostContext) + " events");
-                     }},
+                 .read = [](R& r,
+                            const V& v) { r.context = v.number<std::uint32_t>(0, mostContext); }},
             },
         .run = diffTraces,
     });
