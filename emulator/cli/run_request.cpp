@@ -135,6 +135,12 @@ std::string size(std::int64_t width, std::int64_t height) {
     return std::to_string(width) + "x" + std::to_string(height);
 }
 
+// What a picture option does, on a host that draws them; the option is repeatable.
+std::string pictureHelp(const std::string& what) {
+    return picturesDrawn() ? what + "; repeatable"
+                           : "refused: this host draws no pictures; on the Linux host it " + what;
+}
+
 }  // namespace
 
 // ---- the table
@@ -171,14 +177,15 @@ std::vector<Option<RunRequest>> runOptions(const Plugin& linked) {
          .read = [](R& r, const V& v) { r.world = outputPath(v); }},
         {.name = "--png",
          .value = "FILE@MS",
-         .help = "draws the frame shown at MS ms to FILE as a PNG, on screens up to " +
-                 size(largestPictureSide, largestPictureSide) + "; repeatable",
+         .help = pictureHelp("draws the frame shown at MS ms to FILE as a PNG, on screens up "
+                             "to " +
+                             size(largestPictureSide, largestPictureSide)),
          .read = [](R& r, const V& v) { r.pictures.push_back(pictureArg(v)); },
          .repeatable = true},
         {.name = "--anim",
          .value = "FILE@FROM-TO[/N]",
-         .help = "draws the frames shown from FROM to TO ms to FILE as a looping GIF, each for its "
-                 "virtual time; /N takes every Nth frame; repeatable",
+         .help = pictureHelp("draws the frames shown from FROM to TO ms to FILE as a looping "
+                             "GIF, each for its virtual time; /N takes every Nth frame"),
          .read = [](R& r, const V& v) { r.animations.push_back(animationArg(v)); },
          .repeatable = true},
         {.name = "--show",

@@ -6,7 +6,7 @@
 #   wine.sh missing-host-dll SCENARIO      without ScriptHookV.dll the plug-in fails to load cleanly
 #   wine.sh not-a-dll SCENARIO             a plug-in file that is no DLL: the loader's words, filled in
 #   wine.sh stdout LINUX_HOST SCENARIO     the trace on standard output, the same bytes as Linux's
-#   wine.sh no-pictures SCENARIO OPTION    --png or --anim is refused: this host draws no pictures
+#   wine.sh no-pictures SCENARIO OPTION    --png or --anim is refused, and its help says so
 #   wine.sh compressed LINUX_HOST SCENARIO  a .gz trace is Linux's trace; .zst and .xz are refused
 #   wine.sh stop
 #
@@ -157,6 +157,10 @@ no_pictures() {
         *) fail "no-pictures takes --png or --anim, not $option" ;;
     esac
     refused "$scenario" "$option" "$value" "$option: this host draws no pictures" "$picture"
+    # and its help says so, where the option is listed
+    "$RETINUE_WINE" "$RETINUE_WINDOWS_DIR/retinue-host.exe" run --help | tr -d '\r' >"$dir/help"
+    grep -q -- "^  $option [^ ]* *refused: this host draws no pictures" "$dir/help" ||
+        fail "$option: the help doesn't say this host refuses it"
 }
 
 # The Windows host has zlib alone: it writes .gz traces, and refuses .zst and .xz with one line.
