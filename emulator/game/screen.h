@@ -51,9 +51,13 @@ struct Draw {
     friend bool operator==(const Draw&, const Draw&) = default;
 };
 
+// The resolution the host game reports unless told otherwise, which the menus were laid out for.
+constexpr std::int32_t defaultScreenWidth = 1280;
+constexpr std::int32_t defaultScreenHeight = 720;
+
 struct Screen {
-    std::int32_t width = 1280;
-    std::int32_t height = 720;
+    std::int32_t width = defaultScreenWidth;
+    std::int32_t height = defaultScreenHeight;
     std::vector<Draw> draws;  // in call order
 };
 

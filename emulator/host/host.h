@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game/screen.h"
 #include "host/events.h"
 #include "host/plugin.h"
 
@@ -16,8 +17,8 @@ namespace emu {
 struct Options {
     std::uint32_t startTick = 12'345'678;  // a machine up for about three and a half hours
     std::uint32_t frameMs = 16;
-    std::int32_t screenWidth = 1280;
-    std::int32_t screenHeight = 720;
+    std::int32_t screenWidth = defaultScreenWidth;
+    std::int32_t screenHeight = defaultScreenHeight;
     std::uint32_t events = allEvents;  // the kinds the event sinks are given; faults always
     HostileAnswers answers;
 };
