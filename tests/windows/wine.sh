@@ -83,6 +83,16 @@ trace() {
     echo "$(basename "$scenario"): $(wc -l <"$dir/linux.jsonl") trace lines, the same under Wine"
 }
 
+# The run whose standard error is DIR/err ended with STATUS: a refusal, exit status 2 because
+# WHY, told in one line that matches PATTERN.
+told_once() {
+    local dir=$1 status=$2 why=$3 pattern=$4
+    cat "$dir/err"
+    [ "$status" -eq 2 ] || fail "expected exit status 2 ($why), got $status"
+    [ "$(wc -l <"$dir/err")" -eq 1 ] || fail "expected one line on stderr"
+    grep -q -- "$pattern" "$dir/err" || fail "expected to be told: $pattern"
+}
+
 missing_host_dll() {
     local scenario=$1 dir status=0
     dir=$(workdir missing-host-dll)
@@ -93,11 +103,9 @@ missing_host_dll() {
         --plugin "$(winpath "$dir/retinue.asi")" --trace "$(winpath "$dir/trace.jsonl")" \
         >"$dir/out" 2>"$dir/err") || status=$?
 
-    cat "$dir/err"
-    [ $status -eq 2 ] || fail "expected exit status 2 (the plug-in could not be loaded), got $status"
-    grep -q "retinue.asi: cannot be loaded: .*(error 126)" "$dir/err" ||
-        fail "expected the loader's error 126 (module not found)"
-    [ "$(wc -l <"$dir/err")" -eq 1 ] || fail "expected one line on stderr"
+    # the loader's error 126: module not found
+    told_once "$dir" $status "the plug-in could not be loaded" \
+        "retinue.asi: cannot be loaded: .*(error 126)"
     [ ! -e "$dir/trace.jsonl" ] || fail "a trace was written for a plug-in that never loaded"
 }
 
@@ -109,11 +117,9 @@ not_a_dll() {
     printf 'not a program\n' >"$dir/text.asi"
     "$RETINUE_WINE" "$RETINUE_WINDOWS_DIR/retinue-host.exe" run "$(winpath "$scenario")" \
         --plugin "$(winpath "$dir/text.asi")" >"$dir/out" 2>"$dir/err" || status=$?
-    cat "$dir/err"
-    [ $status -eq 2 ] || fail "expected exit status 2 (the plug-in could not be loaded), got $status"
-    [ "$(wc -l <"$dir/err")" -eq 1 ] || fail "expected one line on stderr"
-    grep -q "text.asi: cannot be loaded: .*text\.asi.*(error 193)" "$dir/err" ||
-        fail "expected the loader's error 193 (not a program), naming the file"
+    # the loader's error 193: not a program
+    told_once "$dir" $status "the plug-in could not be loaded" \
+        "text.asi: cannot be loaded: .*text\.asi.*(error 193)"
     ! grep -q "%[0-9]" "$dir/err" || fail "an insert of the system's message was left unfilled"
 }
 
@@ -141,10 +147,7 @@ refused() {
     "$RETINUE_WINE" "$RETINUE_WINDOWS_DIR/retinue-host.exe" run "$(winpath "$scenario")" \
         --plugin "$(winpath "$RETINUE_WINDOWS_DIR/retinue.asi")" \
         "$option" "$value" >"$dir/out" 2>"$dir/err" || status=$?
-    cat "$dir/err"
-    [ $status -eq 2 ] || fail "$option: expected exit status 2 (a usage this host can't meet), got $status"
-    grep -q -- "$pattern" "$dir/err" || fail "$option: expected to be told: $pattern"
-    [ "$(wc -l <"$dir/err")" -eq 1 ] || fail "expected one line on stderr"
+    told_once "$dir" $status "$option: a usage this host can't meet" "$pattern"
     [ ! -e "$made" ] || fail "$option: $made was made"
 }
 
