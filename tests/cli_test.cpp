@@ -14,6 +14,7 @@
 #include "program.h"
 #include "record/scenario.h"
 #include "test_folder.h"
+#include "test_plugin.h"
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
@@ -126,6 +127,35 @@ TEST_F(Cli, EventsOptionKeepsOnlyTheKindsNamed) {
             << line;
     }
     EXPECT_GT(count, 0);
+}
+
+// A plug-in whose script pushes an argument with no call begun, once, in its second frame.
+void faultsOnce() {
+    scriptWait(0);
+    nativePush64(1);
+    for (;;)
+        scriptWait(0);
+}
+int registersFaultsOnce(HINSTANCE__* module, std::uint32_t reason, void*) {
+    if (reason == DLL_PROCESS_ATTACH) scriptRegister(module, faultsOnce);
+    return TRUE;
+}
+
+// "none" traces the faults alone: nothing for a plug-in that behaves, and each fault for one
+// that doesn't.
+TEST_F(Cli, EventsNoneTracesOnlyTheFaults) {
+    const std::string scenario = write("s.keys", "at 0 tap END\nend 100\n");
+    const std::string trace = (dir / "t.jsonl").string();
+    ASSERT_EQ(run({scenario, "--trace", trace, "--events", "none"}), 0) << err.str();
+    EXPECT_EQ(program::read(trace), "");
+
+    const emu::Plugin faulty{registersFaultsOnce, nothingToReset, {}};
+    EXPECT_EQ(
+        emu::runCommand({"run", scenario, "--trace", trace, "--events", "none"}, faulty, out, err),
+        1);
+    EXPECT_EQ(program::read(trace),
+              R"({"ev":"fault","frame":1,"tick":12345694,"what":"nativePush64 without nativeInit"})"
+              "\n");
 }
 
 // Each screen is headed by its virtual time in ms, the unit of scenarios and --png: the frame

@@ -32,6 +32,7 @@ std::string tracedKinds() {
 
 std::uint32_t eventMask(const OptionValue& value) {
     std::uint32_t mask = eventBit(EventKind::fault);
+    if (value.text() == "none") return mask;
     std::string_view rest = value.text();
     while (true) {
         const std::size_t comma = rest.find(',');
@@ -193,7 +194,8 @@ std::vector<Option<RunRequest>> runOptions(const Plugin& linked) {
          .read = [](R& r, const V&) { r.show = true; }},
         {.name = "--events",
          .value = "LIST",
-         .help = "traces only the kinds in LIST, of " + tracedKinds() + "; faults always",
+         .help = "traces only the kinds in LIST, of " + tracedKinds() +
+                 "; faults always, and alone with none",
          .byDefault = "all",
          .read = [](R& r, const V& v) { r.options.events = eventMask(v); }},
         {.name = "--start-tick",
