@@ -10,7 +10,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
-import { deflateRawSync } from 'node:zlib';
+import { deflateRawSync, gunzipSync } from 'node:zlib';
 
 import { openPage } from './browser.mjs';
 
@@ -123,6 +123,14 @@ test('live keys, with pauses and steps between them, save as a scenario that run
   assert.equal(r.status, 0, r.err);
   const expected = readFileSync(join(work, 'run.jsonl'));
   assert.ok(expected.equals(traced.bytes), 'retinue-host run traces the saved scenario as the page did');
+  // gzipped, it is the pieces the page keeps, one stream after another, which gzip and diff read
+  const packed = await download('#download-trace-gz');
+  assert.equal(packed.name, 'play.jsonl.gz');
+  assert.ok(gunzipSync(packed.bytes).equals(expected), 'gunzipped, the same trace');
+  writeFileSync(join(work, 'page.jsonl.gz'), packed.bytes);
+  const compared = spawnSync(linuxHost, ['diff', join(work, 'run.jsonl'), join(work, 'page.jsonl.gz')],
+    { encoding: 'utf8' });
+  assert.equal(compared.status, 0, compared.stdout + compared.stderr);
   const lines = expected.toString('utf8').trimEnd().split('\n');
   assert.equal(JSON.parse(lines[lines.length - 1]).frame, frame, 'up to the frame shown');
 

@@ -216,7 +216,9 @@
 
   // The trace kept, as it was written, and its name: NAME.jsonl when it is whole, else
   // NAME.frames-FIRST-LAST.jsonl, the frames it holds: the newest, or a link's from its frame on.
-  async function traceDownload() {
+  // Gzipped, it is the pieces as they are kept, one gzip stream after another, which gzip -d and
+  // retinue-host diff read through: NAME.jsonl.gz.
+  async function traceDownload(gzipped = false) {
     keepTrace(0);
     // a piece still gzipping may drop older ones: name what is kept once they all count
     await Promise.all(trace.pieces.map((p) => p.gzip));
@@ -224,10 +226,12 @@
     const frames = traceFrames();
     const parts = [];
     for (const zipped of await Promise.all(pieces.map((p) => p.gzip)))
-      parts.push(await through(zipped, new DecompressionStream('gzip')).blob());
+      parts.push(gzipped ? zipped : await through(zipped, new DecompressionStream('gzip')).blob());
     const name = frames && frames.first > 0 ?
       `${session.name}.frames-${frames.first}-${frames.last}` : session.name;
-    return { blob: new Blob(parts, { type: 'application/x-ndjson' }), name: `${name}.jsonl` };
+    return gzipped ?
+      { blob: new Blob(parts, { type: 'application/gzip' }), name: `${name}.jsonl.gz` } :
+      { blob: new Blob(parts, { type: 'application/x-ndjson' }), name: `${name}.jsonl` };
   }
 
   function fresh() {
@@ -769,11 +773,13 @@
     a.remove();
     setTimeout(() => URL.revokeObjectURL(url), 60000);
   }
-  document.getElementById('download-trace').addEventListener('click', async () => {
-    if (!M) return;
-    const { blob, name } = await traceDownload();
-    download(blob, name);
-  });
+  for (const [button, gzipped] of [['download-trace', false], ['download-trace-gz', true]]) {
+    document.getElementById(button).addEventListener('click', async () => {
+      if (!M) return;
+      const { blob, name } = await traceDownload(gzipped);
+      download(blob, name);
+    });
+  }
   document.getElementById('download-world').addEventListener('click', () => {
     if (!M) return;
     download(new Blob([str(M._retinue_world())], { type: 'application/json' }),
