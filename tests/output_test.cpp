@@ -47,18 +47,11 @@ class Outputs : public ::testing::Test {
         args.insert(args.begin(), {"run", scenario});
         return emu::runCommand(args, emu::linkedPlugin(), out, err);
     }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
+    std::string path(const std::string& name) const { return folder.file(name); }
     std::string write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name, std::ios::binary) << text;
-        return path(name);
+        return folder.write(name, text);
     }
-    // The names in the folder, so that a file left behind shows.
-    std::set<std::string> entries() const {
-        std::set<std::string> names;
-        for (const fs::directory_entry& e : fs::directory_iterator(dir))
-            names.insert(e.path().filename().string());
-        return names;
-    }
+    std::set<std::string> entries() const { return folder.entries(); }
     // The trace of the scenario, as written to a plain new file.
     std::string expectedTrace() {
         const std::string file = (scratch / "expected.jsonl").string();
@@ -259,14 +252,7 @@ TEST_F(Outputs, ASignalWhileWritingLeavesNoStagingFile) {
         const pid_t pid = program::start({"run", scenario, "--trace", path("t.jsonl")}, in,
                                          (scratch / "out").string(), (scratch / "err").string());
         ASSERT_GT(pid, 0);
-        // the staging file is there, and some of the trace in it
-        bool writing = false;
-        for (int i = 0; i < 2000 && !writing; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            for (const std::string& name : entries())
-                if (name.ends_with(".partial") && fs::file_size(dir / name) > 0) writing = true;
-        }
-        EXPECT_TRUE(writing);
+        EXPECT_TRUE(folder.staging(1)) << "the staging file, and some of the trace in it";
         ::kill(pid, signal);
         EXPECT_EQ(program::waitAtMost(pid, 30), 128 + signal);
         EXPECT_EQ(program::read(path("t.jsonl")), "an earlier run's trace\n");
@@ -287,13 +273,7 @@ TEST_F(Outputs, ABurstOfSignalsLeavesNoStagingFile) {
         const pid_t pid = program::start({"run", scenario, "--world", path("w.json")}, in,
                                          (scratch / "out").string(), (scratch / "err").string());
         ASSERT_GT(pid, 0);
-        bool staged = false;
-        for (int i = 0; i < 2000 && !staged; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            for (const std::string& name : entries())
-                staged = staged || name.ends_with(".partial");
-        }
-        EXPECT_TRUE(staged);
+        EXPECT_TRUE(folder.staging());
         for (int i = 0; i < 2000; ++i)
             ::kill(pid, SIGTERM);
         EXPECT_EQ(program::waitAtMost(pid, 30), 128 + SIGTERM);

@@ -7,11 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 #include <system_error>
+#include <thread>
 
 struct TestFolder {
     explicit TestFolder(const std::string& tag) : path(pathFor(tag)) {
@@ -40,6 +43,20 @@ struct TestFolder {
         for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(path))
             names.insert(e.path().filename().string());
         return names;
+    }
+    // Waits up to 20 s for a run to stage an output here: a NAME.partial file of at least
+    // `bytes`. Whether one did.
+    bool staging(std::uintmax_t bytes = 0) const {
+        for (int i = 0; i < 4000; ++i) {
+            for (const std::string& name : entries()) {
+                if (!name.ends_with(".partial")) continue;
+                std::error_code gone;  // the run may rename it meanwhile
+                const std::uintmax_t size = std::filesystem::file_size(path / name, gone);
+                if (!gone && size >= bytes) return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
     }
 
   private:

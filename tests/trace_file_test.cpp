@@ -5,12 +5,10 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <thread>
 
 #include "cli/diff.h"
 #include "cli/run.h"
@@ -290,13 +288,7 @@ TEST_P(Formats, ARunStoppedBySigtermLeavesNothing) {
     const pid_t pid = program::start({"run", scenario, "--trace", packed}, in,
                                      (scratch / "out").string(), (scratch / "err").string());
     ASSERT_GT(pid, 0);
-    bool writing = false;
-    for (int i = 0; i < 4000 && !writing; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        for (const std::string& name : folder.entries())
-            if (name.ends_with(".partial") && fs::file_size(dir / name) > 0) writing = true;
-    }
-    EXPECT_TRUE(writing) << "no compressed trace was being written";
+    EXPECT_TRUE(folder.staging(1)) << "no compressed trace was being written";
     ::kill(pid, SIGTERM);
     EXPECT_EQ(program::waitAtMost(pid, 30), 128 + SIGTERM);
     EXPECT_EQ(program::read(packed), "an earlier run's trace\n");
