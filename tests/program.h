@@ -120,21 +120,26 @@ inline pid_t start(const std::vector<std::string>& args, const std::string& in,
     return failed == 0 ? pid : -1;
 }
 
-// Waits for the process: its exit status, or 128 plus the signal that ended it, as a shell says.
+// A status waitpid gave, as a shell says it: the exit status, or 128 plus the signal that ended
+// the process.
+inline int exitStatus(int status) {
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+// Waits for the process: its exit status, as a shell says it.
 inline int wait(pid_t pid) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) return -1;
     }
-    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+    return exitStatus(status);
 }
 
 // The same, but a process still running after `seconds` is killed, and -1 returned.
 inline int waitAtMost(pid_t pid, int seconds) {
     for (int i = 0; i < seconds * 100; ++i) {
         int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+        if (waitpid(pid, &status, WNOHANG) == pid) return exitStatus(status);
         usleep(10'000);
     }
     kill(pid, SIGKILL);

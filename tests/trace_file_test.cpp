@@ -185,7 +185,7 @@ class TraceFiles : public ::testing::Test {
     // Runs a shell command; its exit status.
     static int shell(const std::string& command) {
         const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return status < 0 ? -1 : program::exitStatus(status);
     }
 
     std::ostringstream out, err;
