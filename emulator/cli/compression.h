@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "record/trace.h"
-#include "record/trace_comparison.h"
 
 namespace emu {
 

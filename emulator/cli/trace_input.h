@@ -8,7 +8,6 @@
 #include <string>
 
 #include "cli/compression.h"
-#include "record/trace_comparison.h"
 
 namespace emu {
 

@@ -2,6 +2,9 @@
 // straight into a buffer by the json writers: no object or string is made for an event.
 #include "record/trace.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "base/hex.h"
 #include "game/keys.h"
 #include "record/json.h"
@@ -266,6 +269,15 @@ char* TraceWriter::room(std::size_t bound) {
         }
     }
     return buffer_.get() + used_;
+}
+
+// ---- reading
+
+std::size_t TextSource::read(char* data, std::size_t size) {
+    const std::size_t n = std::min(size, text_.size() - at_);
+    std::memcpy(data, text_.data() + at_, n);
+    at_ += n;
+    return n;
 }
 
 }  // namespace emu

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "host/event_log.h"
 #include "host/events.h"
@@ -28,6 +29,27 @@ class ByteOutput {
 
   protected:
     ~ByteOutput() = default;
+};
+
+// Bytes read in order. read() gives up to `size` bytes, 0 only at the end; it throws when the
+// bytes can't be had.
+class ByteSource {
+  public:
+    virtual std::size_t read(char* data, std::size_t size) = 0;
+
+  protected:
+    ~ByteSource() = default;
+};
+
+// A text in memory.
+class TextSource final : public ByteSource {
+  public:
+    explicit TextSource(std::string text) : text_(std::move(text)) {}
+    std::size_t read(char* data, std::size_t size) override;
+
+  private:
+    std::string text_;
+    std::size_t at_ = 0;
 };
 
 // An event sink that writes each event as a line of JSON, straight into a buffer that goes to

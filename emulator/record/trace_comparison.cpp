@@ -58,13 +58,6 @@ std::string_view frameOf(std::string_view line) {
 
 }  // namespace
 
-std::size_t TextSource::read(char* data, std::size_t size) {
-    const std::size_t n = std::min(size, text_.size() - at_);
-    std::memcpy(data, text_.data() + at_, n);
-    at_ += n;
-    return n;
-}
-
 // ---- the comparison
 
 TraceComparison::TraceComparison(ByteSource& first, std::size_t context)

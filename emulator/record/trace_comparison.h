@@ -14,27 +14,6 @@
 
 namespace emu {
 
-// Bytes read in order. read() gives up to `size` bytes, 0 only at the end; it throws when the
-// bytes can't be had.
-class ByteSource {
-  public:
-    virtual std::size_t read(char* data, std::size_t size) = 0;
-
-  protected:
-    ~ByteSource() = default;
-};
-
-// A text in memory.
-class TextSource final : public ByteSource {
-  public:
-    explicit TextSource(std::string text) : text_(std::move(text)) {}
-    std::size_t read(char* data, std::size_t size) override;
-
-  private:
-    std::string text_;
-    std::size_t at_ = 0;
-};
-
 // The trace read from `first`, against the trace written into the comparison.
 class TraceComparison final : public ByteOutput {
   public:
