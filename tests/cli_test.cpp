@@ -133,12 +133,7 @@ TEST_F(Cli, EventsOptionKeepsOnlyTheKindsNamed) {
 void faultsOnce() {
     scriptWait(0);
     nativePush64(1);
-    for (;;)
-        scriptWait(0);
-}
-int registersFaultsOnce(HINSTANCE__* module, std::uint32_t reason, void*) {
-    if (reason == DLL_PROCESS_ATTACH) scriptRegister(module, faultsOnce);
-    return TRUE;
+    idle();
 }
 
 // "none" traces the faults alone: nothing for a plug-in that behaves, and each fault for one
@@ -149,7 +144,7 @@ TEST_F(Cli, EventsNoneTracesOnlyTheFaults) {
     ASSERT_EQ(run({scenario, "--trace", trace, "--events", "none"}), 0) << err.str();
     EXPECT_EQ(program::read(trace), "");
 
-    const emu::Plugin faulty{registersFaultsOnce, nothingToReset, {}};
+    const emu::Plugin faulty{registers<faultsOnce>, nothingToReset, {}};
     EXPECT_EQ(
         emu::runCommand({"run", scenario, "--trace", trace, "--events", "none"}, faulty, out, err),
         1);

@@ -41,17 +41,11 @@ void oneOfEach() {
     call("text_add_string", {text(spawn)});
     call("line_count", {floatSlot(0.125f), floatSlot(0.5f)});
     call("player_ped", {});
-    for (;;)
-        scriptWait(0);
-}
-
-int registersOneOfEach(HINSTANCE__* module, std::uint32_t reason, void*) {
-    if (reason == DLL_PROCESS_ATTACH) scriptRegister(module, oneOfEach);
-    return TRUE;
+    idle();
 }
 
 TEST(FrameCalls, ListsEachCallFoldingWhatDrawsByWhatItDrew) {
-    emu::Host host(emu::Options{}, emu::Plugin{registersOneOfEach, nothingToReset, {}});
+    emu::Host host(emu::Options{}, emu::Plugin{registers<oneOfEach>, nothingToReset, {}});
     host.keyAt(0, emu::vkEnd, true);
     host.runFrame();
     emu::FrameCalls calls(host);

@@ -17,11 +17,6 @@ namespace {
 
 // ---- the plug-in under test
 
-void idle() {
-    for (;;)
-        scriptWait(0);
-}
-
 // What the script does wrong, once, in its second frame.
 void (*misbehaviour)() = nullptr;
 
@@ -31,11 +26,6 @@ void misbehavingScript() {
     idle();
 }
 
-int registersTheScript(HINSTANCE__* module, std::uint32_t reason, void*) {
-    if (reason == DLL_PROCESS_ATTACH) scriptRegister(module, misbehavingScript);
-    return TRUE;
-}
-
 // A text as long as the host reads before it gives up on finding the end: no NUL in it.
 char unterminated[4096];
 
@@ -43,7 +33,7 @@ struct MisuseCase {
     const char* name;
     void (*misbehave)();
     std::vector<std::string> faults;
-    int (*entry)(HINSTANCE__*, std::uint32_t, void*) = registersTheScript;
+    int (*entry)(HINSTANCE__*, std::uint32_t, void*) = registers<misbehavingScript>;
 };
 
 class Misuse : public ::testing::TestWithParam<MisuseCase> {};

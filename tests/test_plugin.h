@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "play.h"
+#include "runtime/platform.h"
 #include "runtime/script_host.h"
 
 // A native call as a plug-in makes it: init, a push a slot, call.
@@ -24,3 +25,16 @@ inline std::uint64_t text(const char* s) {
 
 // A linked plug-in's fresh load, for one whose data needs none.
 inline void nothingToReset() {}
+
+// What a script does once it has done what it is for: waits, frame after frame.
+inline void idle() {
+    for (;;)
+        scriptWait(0);
+}
+
+// A library entry that registers `script` when the plug-in is loaded.
+template <void (*script)()>
+int registers(HINSTANCE__* module, std::uint32_t reason, void*) {
+    if (reason == DLL_PROCESS_ATTACH) scriptRegister(module, script);
+    return TRUE;
+}
