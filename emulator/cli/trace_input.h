@@ -30,13 +30,10 @@ class TraceInput final : public ByteSource {
     [[noreturn]] void fail(const std::string& why) const;
 
     std::string path_;
-    // The file's bytes, its magic number read to know it and given again; those bytes
-    // decompressed, if they are; and those with the first of them, read to check them, given
-    // again, which is what is read.
     std::unique_ptr<File> file_;
-    std::unique_ptr<Prefixed> stored_;
-    std::unique_ptr<Decoder> decoder_;
-    std::unique_ptr<Prefixed> trace_;
+    std::unique_ptr<Prefixed> stored_;  // the file's bytes, its magic number read and given again
+    std::unique_ptr<Decoder> decoder_;  // those bytes unpacked, when they are packed
+    std::unique_ptr<Prefixed> trace_;   // the trace, its first bytes read and given again
 };
 
 }  // namespace emu
