@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Puts the page together in one folder that opens from file://, where a page may fetch
-nothing: the module with its WebAssembly inside, the page's own files, the two faces inside
-fonts.css, and data.js with the bundled scenarios and the faces' ascents. The same inputs give
+nothing: the module with its WebAssembly inside, the page's own files, its scripts joined into
+page.js, the two faces inside fonts.css, and data.js with the bundled scenarios and the faces' ascents. The same inputs give
 the same bytes.
 
     make_page.py OUT_DIR MODULE_JS PAGE_DIR SCENARIO... --licence FILE
@@ -30,7 +30,12 @@ FONT_LICENCES = [
     ("DejaVu Sans", "/usr/share/doc/fonts-dejavu-core/copyright"),
     ("Dancing Script", "/usr/share/doc/fonts-dancingscript/copyright"),
 ]
-PAGE_FILES = ["index.html", "page.css", "page.js"]
+PAGE_FILES = ["index.html", "page.css"]
+# The page's script, by job, joined in this order into page.js, one function around them all: a
+# browser loads no ES module from file://, so the files share that function's scope instead. A
+# file's statements run as the page loads, in this order; its functions may call any file's.
+PAGE_SCRIPTS = ["screen.js", "panel.js", "keys.js", "trace.js", "session.js", "debugger.js",
+                "link.js", "face.js"]
 
 
 def sans_woff2():
@@ -59,6 +64,19 @@ def data_url(mime, font_bytes):
     return "data:%s;base64,%s" % (mime, base64.b64encode(font_bytes).decode("ascii"))
 
 
+def joined_script(page_dir):
+    """The page's scripts as one: page.js."""
+    out = ["// The page: the module's session on a canvas, the keyboard and the on-screen keypad as\n"
+           "// the game's keys, the frame's calls and the world beside it, replays and downloads, and\n"
+           "// a debugger's verbs. Joined by make_page.py from emulator/web/page/: %s.\n"
+           "'use strict';\n\n(() => {\n" % ", ".join(PAGE_SCRIPTS)]
+    for name in PAGE_SCRIPTS:
+        with open(os.path.join(page_dir, name), encoding="utf-8") as f:
+            out.append("\n// ==== %s\n\n%s" % (name, f.read()))
+    out.append("})();\n")
+    return "".join(out)
+
+
 def main(argv):
     if len(argv) < 5 or "--licence" not in argv:
         sys.exit("usage: make_page.py OUT_DIR MODULE_JS PAGE_DIR SCENARIO... --licence FILE")
@@ -75,6 +93,8 @@ def main(argv):
     try:
         for name in PAGE_FILES:
             shutil.copyfile(os.path.join(page_dir, name), os.path.join(stage, name))
+        with open(os.path.join(stage, "page.js"), "w") as f:
+            f.write(joined_script(page_dir))
         shutil.copyfile(module, os.path.join(stage, "retinue.js"))
 
         with open(os.path.join(stage, "fonts.css"), "w") as f:
