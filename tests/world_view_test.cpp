@@ -14,6 +14,19 @@
 
 namespace {
 
+// `line` with each no-break space as `mark`. Built afresh rather than replaced in place: GCC 12
+// at -O3 warns, wrongly, of an overlapping copy in std::string::replace once it is inlined here.
+std::string noBreaksAs(const std::string& line, std::string_view mark) {
+    std::string out;
+    for (std::size_t from = 0;;) {
+        const std::size_t at = line.find(emu::noBreak, from);
+        out.append(line, from, at - from);
+        if (at == std::string::npos) return out;
+        out += mark;
+        from = at + emu::noBreak.size();
+    }
+}
+
 // The view's lines in the order a front end shows them, each ped's title after the mark when
 // the menus act on it; a no-break space as '~', so the table shows where a line may not break.
 std::vector<std::string> linesOf(const emu::WorldView& view) {
@@ -23,19 +36,8 @@ std::vector<std::string> linesOf(const emu::WorldView& view) {
         for (const emu::PedLine& line : ped.lines)
             lines.push_back(line.text.line());
     }
-    // built afresh rather than replaced in place: GCC 12 at -O3 warns, wrongly, of an overlapping
-    // copy in std::string::replace once it is inlined here
-    for (std::string& line : lines) {
-        std::string marked;
-        for (std::size_t from = 0;;) {
-            const std::size_t at = line.find(emu::noBreak, from);
-            marked.append(line, from, at - from);
-            if (at == std::string::npos) break;
-            marked += '~';
-            from = at + emu::noBreak.size();
-        }
-        line = std::move(marked);
-    }
+    for (std::string& line : lines)
+        line = noBreaksAs(line, "~");
     return lines;
 }
 
@@ -165,17 +167,8 @@ TEST_P(Changes, AreMarkedAsEachFieldSays) {
     const emu::WorldView before = emu::worldView(world, 258);
     c.change(world);
     std::vector<std::string> lines = emu::worldChanges(before, emu::worldView(world, c.current));
-    for (std::string& line : lines) {
-        std::string plain;
-        for (std::size_t from = 0;;) {
-            const std::size_t at = line.find(emu::noBreak, from);
-            plain.append(line, from, at - from);
-            if (at == std::string::npos) break;
-            plain += ' ';
-            from = at + emu::noBreak.size();
-        }
-        line = std::move(plain);
-    }
+    for (std::string& line : lines)
+        line = noBreaksAs(line, " ");
     EXPECT_EQ(lines, c.lines);
 }
 
