@@ -70,7 +70,8 @@ head_host() {
         rm -rf "$dir"
         mkdir -p "$dir"
         git archive HEAD | tar -x -C "$dir"
-        (cd "$dir" && cmake --preset play >/dev/null && cmake --build --preset play >/dev/null)
+        (cd "$dir" && cmake --preset play && cmake --build --preset play) >"$dir.log" 2>&1 ||
+            { cat "$dir.log" >&2; echo "the last commit did not build" >&2; exit 1; }
     fi
     echo "$dir"
 }

@@ -4,11 +4,13 @@
 // is told by that line alone. Each line starts with its frame's virtual time and number; the last
 // gives the trace's events and SHA-256, so that a story also holds the one run it tells:
 //
-//       512 ms  frame 32     screen  # TOLVERANDISKEM | > SPAWN | WEAPONS | ... | DISMISS ALL
-//      1008 ms  frame 63     screen  > DISMISS ALL
-//      1408 ms  frame 88     call    group_dismiss(0)
-//      6016 ms  frame 376    world   + ped 256 s_m_y_marine_01: group 1, vulnerable, no blip; ...
-//   trace: 183421 events, sha256 c510ba3c...
+//       512 ms  frame 32      screen  # TOLVERANDISKEM | > SPAWN | WEAPONS | ... | DISMISS ALL
+//      1008 ms  frame 63      call    frontend_sound(-1, "NAV_UP_DOWN", ...)
+//      1008 ms  frame 63      screen  > DISMISS ALL
+//      1408 ms  frame 88      call    group_dismiss(0)
+//      ...
+//      6048 ms  frame 378     world   + ped 256 s_m_y_marine_01: group 1, vulnerable, no blip; ...
+//   trace: 562150 events, sha256 c510ba3c70fa13fe2a3f0a122e1ce08ce02d441ff2fb3268fde95e320cb418d5
 //
 // Within a frame: its calls and faults in the order they came, then what it changed of the world,
 // then its screen.
