@@ -352,7 +352,7 @@ std::unique_ptr<Host> load(const Options& options, const Plugin& plugin, EventSi
 }
 
 // Runs the scenario's frames to its end, each shown to what takes it; stops early once the
-// trace's output or standard output has failed.
+// trace's or the story's output, or standard output, has failed.
 void play(Host& host, std::uint64_t endMs, Takes& takes, ScreenPrinter& screens, TraceStream& trace,
           StoryStream& story) {
     while (host.elapsed() < endMs) {
