@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 # writes them as animated GIFs; ncurses is the terminal of interactive play, and tmux drives it
 # in the tests; {fmt} and fast_float (header-only) write and read floats; traces are written and
 # read compressed with libzstd, liblzma and zlib, and the tests unpack them with the zstd, xz and
-# gzip commands; the golden traces are xz files, written with xz
+# gzip commands
 packages=(cmake ninja-build g++ clang clang-format libclang-rt-14-dev libgtest-dev libgmock-dev
           libcli11-dev libboost-context-dev libbenchmark-dev pkgconf libcairo2-dev libncurses-dev tmux
           fonts-dejavu-core fonts-dancingscript libfmt-dev libfast-float-dev libgif-dev

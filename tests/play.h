@@ -191,11 +191,13 @@ class Play : public ::testing::Test {
         }
     }
 
-    // The native calls from frame `from` on that act on the world: neither drawing nor sound.
+    // The native calls from frame `from` on that act on or ask about the world: neither drawing
+    // nor sound.
     std::vector<const emu::Event*> effects(std::uint64_t from = 0) {
         std::vector<const emu::Event*> out;
         for (const emu::Event* e : trace().natives())
-            if (e->frame >= from && e->native != nullptr && e->native->role == emu::Role::acts)
+            if (e->frame >= from && e->native != nullptr &&
+                (e->native->role == emu::Role::acts || e->native->role == emu::Role::asks))
                 out.push_back(e);
         return out;
     }

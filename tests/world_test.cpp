@@ -70,9 +70,13 @@ TEST(WorldJson, IsTheSameForTheSameWorldAndListsWhatIsInIt) {
     EXPECT_THAT(json, HasSubstr("\"models\":[\n{\"name\":\"a_c_boar\",\"hash\":\"0x"));
     EXPECT_THAT(json, HasSubstr("\"state\":\"loaded\"}],\n"));
     EXPECT_THAT(json, HasSubstr("{\"id\":1,\"formation\":2,\"members\":[256]}"));
-    EXPECT_THAT(json, HasSubstr("{\"handle\":256,\"model\":\"a_c_boar\",\"type\":0"));
-    EXPECT_THAT(json, HasSubstr("\"weapons\":[{\"hash\":\"0x1B06D571\",\"ammo\":1,"
-                                "\"equipped\":false}]}"));
+    // a ped whole, every field in its place
+    EXPECT_THAT(json, HasSubstr("\n{\"handle\":256,\"model\":\"a_c_boar\",\"type\":0,"
+                                "\"position\":[0,0,0],\"heading\":0,\"group\":1,"
+                                "\"relationship\":\"0x00000000\",\"neverLeavesGroup\":false,"
+                                "\"setup\":[0,0,0],\"invincible\":false,\"variation\":0,"
+                                "\"props\":0,\"weapons\":[{\"hash\":\"0x1B06D571\",\"ammo\":1,"
+                                "\"equipped\":false}]},\n"));
     EXPECT_THAT(json, HasSubstr("{\"handle\":257,\"model\":\"0x0000DEAD\""));
     EXPECT_THAT(json, HasSubstr("\"blips\":[\n{\"handle\":258,\"entity\":256,\"setting\":1}]}\n"));
 }

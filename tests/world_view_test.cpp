@@ -14,6 +14,19 @@
 
 namespace {
 
+// `line` with each no-break space as `mark`. Built afresh rather than replaced in place: GCC 12
+// at -O3 warns, wrongly, of an overlapping copy in std::string::replace once it is inlined here.
+std::string noBreaksAs(const std::string& line, std::string_view mark) {
+    std::string out;
+    for (std::size_t from = 0;;) {
+        const std::size_t at = line.find(emu::noBreak, from);
+        out.append(line, from, at - from);
+        if (at == std::string::npos) return out;
+        out += mark;
+        from = at + emu::noBreak.size();
+    }
+}
+
 // The view's lines in the order a front end shows them, each ped's title after the mark when
 // the menus act on it; a no-break space as '~', so the table shows where a line may not break.
 std::vector<std::string> linesOf(const emu::WorldView& view) {
@@ -23,19 +36,8 @@ std::vector<std::string> linesOf(const emu::WorldView& view) {
         for (const emu::PedLine& line : ped.lines)
             lines.push_back(line.text.line());
     }
-    // built afresh rather than replaced in place: GCC 12 at -O3 warns, wrongly, of an overlapping
-    // copy in std::string::replace once it is inlined here
-    for (std::string& line : lines) {
-        std::string marked;
-        for (std::size_t from = 0;;) {
-            const std::size_t at = line.find(emu::noBreak, from);
-            marked.append(line, from, at - from);
-            if (at == std::string::npos) break;
-            marked += '~';
-            from = at + emu::noBreak.size();
-        }
-        line = std::move(marked);
-    }
+    for (std::string& line : lines)
+        line = noBreaksAs(line, "~");
     return lines;
 }
 
@@ -147,6 +149,88 @@ TEST(View, AsJsonEachLineAStringAndEachPedByItsHandle) {
         R"("state":"group\u00a01, vulnerable, no\u00a0blip","look":"look: default, no\u00a0props",)"
         R"("weapons":"weapons: none"}}]})");
 }
+
+// What a frame changed, as a story tells it: each ped's field marked as its row says, with plain
+// spaces for the view's no-break ones.
+struct ChangeCase {
+    const char* name;
+    std::function<void(emu::World&)> change;
+    std::int32_t current;  // after the change; 258 before it
+    std::vector<std::string> lines;
+};
+
+class Changes : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(Changes, AreMarkedAsEachFieldSays) {
+    const ChangeCase& c = GetParam();
+    emu::World world = twoBodyguards();
+    const emu::WorldView before = emu::worldView(world, 258);
+    c.change(world);
+    std::vector<std::string> lines = emu::worldChanges(before, emu::worldView(world, c.current));
+    for (std::string& line : lines)
+        line = noBreaksAs(line, " ");
+    EXPECT_EQ(lines, c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Changes,
+    ::testing::Values(
+        ChangeCase{"Nothing", [](emu::World&) {}, 258, {}},
+        // a spawn: the new ped whole, and what it changed around it, the oldest ped first
+        ChangeCase{"ASpawnAndAnotherPedChanged",
+                   [](emu::World& w) {
+                       w.peds[260].model = emu::hashKey("a_c_boar");
+                       w.peds[260].group = 1;
+                       w.peds[256].invincible = true;
+                   },
+                   260,
+                   {"the menus act on ped 260, marked >", "members: 256, 258, 260",
+                    "ped 256: vulnerable -> invincible",
+                    "+ ped 260 a_c_boar: group 1, vulnerable, no blip; look: default, no props; "
+                    "weapons: none"}},
+        ChangeCase{"ADeleteAndTheFormation",
+                   [](emu::World& w) {
+                       w.peds.erase(258);
+                       w.groups[1].formation = 3;
+                   },
+                   0,
+                   {"the menus act on no ped until the next spawn",
+                    "player ped 128, group 1, formation 3", "members: 256", "- ped 258 a_c_cow"}},
+        // a list is marked by what it gained and lost; a value by its words before and after
+        ChangeCase{"WeaponsGainedAndLost",
+                   [](emu::World& w) {
+                       auto& weapons = w.peds[258].weapons;
+                       weapons.erase(weapons.begin());
+                       weapons.push_back({emu::hashKey("weapon_appistol"), 1, false});
+                   },
+                   258,
+                   {"ped 258 weapons: +AP PISTOL, -PISTOL"}},
+        ChangeCase{"AllWeaponsTaken",
+                   [](emu::World& w) { w.peds[258].weapons.clear(); },
+                   258,
+                   {"ped 258 weapons: -PISTOL, -0x12345678, -KNIFE"}},
+        ChangeCase{"AmmunitionAloneIsNotShown",
+                   [](emu::World& w) { w.peds[258].weapons[0].ammo += 250; },
+                   258,
+                   {}},
+        ChangeCase{"ABlipRemovedAndTheLook",
+                   [](emu::World& w) {
+                       w.blips.clear();
+                       w.peds[258].variation = 0;
+                       w.peds[258].props = 4;
+                   },
+                   258,
+                   {"ped 258: variation 3 -> default", "ped 258: no props -> props 4",
+                    "ped 258: blip 259 -> no blip"}},
+        ChangeCase{"DismissedAndSecondBlip",
+                   [](emu::World& w) {
+                       w.peds[256].group = w.peds[258].group = 0;
+                       w.blips[300] = emu::MapBlip{258, 0};
+                   },
+                   258,
+                   {"members: none", "ped 256: group 1 -> no group", "ped 258: group 1 -> no group",
+                    "ped 258: blip 259 -> blip 259, blip 300"}}),
+    CaseName());
 
 // Every weapon the menus give has its name in the emulated game, the same as the menu line's.
 TEST(View, NamesEveryWeaponOfTheCatalogueAsItsMenuLine) {

@@ -14,6 +14,7 @@
 #include "picture/animation.h"
 #include "picture/picture.h"
 #include "record/scenario.h"
+#include "record/story.h"
 #include "record/trace.h"
 #include "record/world_json.h"
 
@@ -145,6 +146,7 @@ class Outputs {
     explicit Outputs(const RunRequest& request) {
         if (request.trace) trace = add("--trace", *request.trace);
         if (request.world) world = add("--world", *request.world);
+        if (request.story) story = add("--story", *request.story);
         for (const PictureArg& p : request.pictures)
             pictures.push_back(add("--png " + printable(p.text), p.path));
         for (const AnimationArg& a : request.animations)
@@ -188,6 +190,7 @@ class Outputs {
 
     OutputFile* trace = nullptr;
     OutputFile* world = nullptr;
+    OutputFile* story = nullptr;
     std::vector<OutputFile*> pictures, animations;
 
   private:
@@ -220,16 +223,36 @@ class Outputs {
 
 // ---- the trace
 
+// Bytes written to two outputs alike.
+class BothOutputs final : public ByteOutput {
+  public:
+    BothOutputs(ByteOutput& a, ByteOutput& b) : a_(a), b_(b) {}
+    void write(const char* data, std::size_t size) override {
+        a_.write(data, size);
+        b_.write(data, size);
+    }
+
+  private:
+    ByteOutput &a_, &b_;
+};
+
 // The trace as it streams to its output: compressed first when the file's name asks for it, and
 // heard only for the frames of its span. A frame's events are those that happen from its start to
-// the next frame's, each carrying its number; frame 0's begin with the plug-in's load.
+// the next frame's, each carrying its number; frame 0's begin with the plug-in's load. `digest`,
+// when given, hears the trace as it is, uncompressed, whether it goes to a file or not.
 class TraceStream {
   public:
-    TraceStream(const RunRequest& request, OutputFile* file) : file_(file), span_(request.span) {
-        if (file == nullptr) return;
-        encoder_ = makeEncoder(compressionOfName(*request.trace), *file);
-        writer_ = std::make_unique<TraceWriter>(encoder_ ? static_cast<ByteOutput&>(*encoder_)
-                                                         : static_cast<ByteOutput&>(*file));
+    TraceStream(const RunRequest& request, OutputFile* file, ByteOutput* digest)
+        : file_(file), span_(request.span) {
+        if (file != nullptr) encoder_ = makeEncoder(compressionOfName(*request.trace), *file);
+        ByteOutput* out = file;
+        if (encoder_) out = encoder_.get();
+        if (out != nullptr && digest != nullptr)
+            out = &both_.emplace(*out, *digest);
+        else if (out == nullptr)
+            out = digest;
+        if (out == nullptr) return;
+        writer_ = std::make_unique<TraceWriter>(*out);
         attached_ = inSpan(0);
     }
 
@@ -266,8 +289,36 @@ class TraceStream {
     OutputFile* file_;
     std::optional<SpanArg> span_;
     std::unique_ptr<Encoder> encoder_;
+    std::optional<BothOutputs> both_;
     std::unique_ptr<TraceWriter> writer_;
     bool attached_ = false;
+};
+
+// --story: the run as a person follows it, from the world set up before the first frame, and the
+// digest of its trace.
+class StoryStream {
+  public:
+    explicit StoryStream(OutputFile* file) : file_(file) {}
+
+    // What hears the trace for the story's last line; null for no story.
+    ByteOutput* digest() { return file_ != nullptr ? &digest_ : nullptr; }
+    void begin(Host& host) {
+        if (file_ == nullptr) return;
+        story_ = std::make_unique<Story>(host, *file_);
+        host.attach(*story_);
+    }
+    void shown(std::uint64_t start) {
+        if (story_) story_->shown(start);
+    }
+    bool failed() const { return file_ != nullptr && file_->failed(); }
+    void finish() {
+        if (story_) story_->finish(digest_);
+    }
+
+  private:
+    OutputFile* file_;
+    TraceDigest digest_;
+    std::unique_ptr<Story> story_;
 };
 
 // ---- the run's jobs, in turn
@@ -301,9 +352,9 @@ std::unique_ptr<Host> load(const Options& options, const Plugin& plugin, EventSi
 }
 
 // Runs the scenario's frames to its end, each shown to what takes it; stops early once the
-// trace's output or standard output has failed.
-void play(Host& host, std::uint64_t endMs, Takes& takes, ScreenPrinter& screens,
-          TraceStream& trace) {
+// trace's or the story's output, or standard output, has failed.
+void play(Host& host, std::uint64_t endMs, Takes& takes, ScreenPrinter& screens, TraceStream& trace,
+          StoryStream& story) {
     while (host.elapsed() < endMs) {
         const std::uint64_t frame = host.frame();
         const std::uint32_t tick = host.tick();
@@ -311,7 +362,8 @@ void play(Host& host, std::uint64_t endMs, Takes& takes, ScreenPrinter& screens,
         trace.frameStarts(host);
         host.runFrame();
         takes.shown(frame, start, host.elapsed(), host.screen());
-        if (trace.failed()) return;
+        story.shown(start);
+        if (trace.failed() || story.failed()) return;
         if (!screens.shown(start, frame, tick, host.screen())) return;
     }
 }
@@ -361,14 +413,17 @@ int runScenario(const RunRequest& request, std::ostream& out, std::ostream& err)
     if (!outputs.open(err)) return 1;
 
     // the trace streams into its output as the run goes, and nothing of it is kept
-    TraceStream trace(request, outputs.trace);
+    StoryStream story(outputs.story);
+    TraceStream trace(request, outputs.trace, story.digest());
     const Options options = hostOptions(request, scenario);
     const std::unique_ptr<Host> host = load(options, request.plugin, trace.atLoad());
     schedule(scenario, *host);
+    story.begin(*host);
     Takes takes(request);
     ScreenPrinter screens(out, request.show);
-    play(*host, scenario.endMs, takes, screens, trace);
+    play(*host, scenario.endMs, takes, screens, trace, story);
     if (!trace.finish(err)) return 1;
+    story.finish();
     if (!screens.finish()) return failedStandardOutput(err, screens.error());
 
     if (!writeEnd(outputs, takes, request, *host, options, err)) return 1;

@@ -176,6 +176,13 @@ std::vector<Option<RunRequest>> runOptions(const Plugin& linked) {
          .value = "FILE",
          .help = "writes the world at the end to FILE as JSON" + std::string(standardStreams),
          .read = [](R& r, const V& v) { r.world = outputPath(v); }},
+        {.name = "--story",
+         .value = "FILE",
+         .help = "writes the run to FILE as a person follows it, a line for each new screen, each "
+                 "native that acts, each change of the world and each fault, and last the trace's "
+                 "events and SHA-256" +
+                 std::string(standardStreams),
+         .read = [](R& r, const V& v) { r.story = outputPath(v); }},
         {.name = "--png",
          .value = "FILE@MS",
          .help = pictureHelp("draws the frame shown at MS ms to FILE as a PNG, on screens up "
@@ -275,6 +282,11 @@ void checkRequest(const RunRequest& request) {
         throw UsageError("no plug-in is linked into this host: give --plugin FILE");
     if (request.span && !request.trace)
         throw UsageError("--span: it cuts the trace to a span; give --trace FILE too");
+    // the story tells the natives the plug-in calls, from the events the host tells
+    if (request.story && (request.options.events & eventBit(EventKind::native)) == 0)
+        throw UsageError(
+            "--story: it tells the natives the plug-in calls; give --events with "
+            "native, or leave it out");
     checkDrawn("--png", !request.pictures.empty(), request.options);
     checkDrawn("--anim", !request.animations.empty(), request.options);
 }

@@ -38,6 +38,7 @@ struct RunRequest {
     std::string scenario{};  // its file, or - for standard input
     Plugin plugin{};         // the one linked in, or the file given
     std::optional<std::string> trace{}, world{};
+    std::optional<std::string> story{};
     std::optional<SpanArg> span{};
     std::vector<PictureArg> pictures{};
     std::vector<AnimationArg> animations{};

@@ -55,9 +55,10 @@ struct Call {
 
 using Handler = void (*)(Game& game, const Call& call);
 
-// What a native does to the game: draws on the screen, plays a sound, or acts on or asks about
-// the world. Drawing natives are made again every frame, and the screen shows what they did.
-enum class Role : std::uint8_t { draws, sounds, acts };
+// What a native does to the game: draws on the screen, plays a sound, acts on the world or the
+// player, or only asks about them. Drawing natives are made again every frame, and the screen
+// shows what they did.
+enum class Role : std::uint8_t { draws, sounds, acts, asks };
 
 // Argument kinds, one letter a slot: i int32, u uint32 (hashes), f float, b bool (0 or 1),
 // s text, o address of an int32 the native may write. Result kinds: n not used (traced as null),

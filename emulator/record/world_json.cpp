@@ -1,28 +1,17 @@
 #include "record/world_json.h"
 
 #include "record/json.h"
-#include "record/world_view.h"
+#include "record/ped_fields.h"
 
 namespace emu {
 
 namespace {
 
-using json::appendBool;
 using json::appendFloat;
 using json::appendHash;
 using json::appendInt;
 using json::appendList;
 using json::appendString;
-
-void appendVec3(std::string& out, const Vec3& v) {
-    out += '[';
-    appendFloat(out, v.x);
-    out += ',';
-    appendFloat(out, v.y);
-    out += ',';
-    appendFloat(out, v.z);
-    out += ']';
-}
 
 const char* stateName(Model::State s) {
     switch (s) {
@@ -36,6 +25,16 @@ const char* stateName(Model::State s) {
 }
 
 }  // namespace
+
+void appendVec3(std::string& out, const Vec3& v) {
+    out += '[';
+    appendFloat(out, v.x);
+    out += ',';
+    appendFloat(out, v.y);
+    out += ',';
+    appendFloat(out, v.z);
+    out += ']';
+}
 
 std::string worldJson(const World& world) {
     std::string out = "{\"player\":{\"index\":";
@@ -79,48 +78,15 @@ std::string worldJson(const World& world) {
 
     out += ",\n\"peds\":";
     appendList(out, world.peds, [&](const auto& entry) {
-        const Ped& p = entry.second;
         out += "{\"handle\":";
         appendInt(out, entry.first);
-        out += ",\"model\":";
-        appendString(out, modelName(world, p.model));
-        out += ",\"type\":";
-        appendInt(out, p.type);
-        out += ",\"position\":";
-        appendVec3(out, p.position);
-        out += ",\"heading\":";
-        appendFloat(out, p.heading);
-        out += ",\"group\":";
-        appendInt(out, p.group);
-        out += ",\"relationship\":";
-        appendHash(out, p.relationship);
-        out += ",\"neverLeavesGroup\":";
-        appendBool(out, p.neverLeavesGroup);
-        out += ",\"setup\":[";
-        appendFloat(out, p.setupFloat);
-        out += ',';
-        appendInt(out, p.setupFloatInt);
-        out += ',';
-        appendInt(out, p.setupInt);
-        out += "],\"invincible\":";
-        appendBool(out, p.invincible);
-        out += ",\"variation\":";
-        appendInt(out, p.variation);
-        out += ",\"props\":";
-        appendInt(out, p.props);
-        out += ",\"weapons\":";
-        appendList(
-            out, p.weapons,
-            [&](const Weapon& w) {
-                out += "{\"hash\":";
-                appendHash(out, w.hash);
-                out += ",\"ammo\":";
-                appendInt(out, w.ammo);
-                out += ",\"equipped\":";
-                appendBool(out, w.equipped);
-                out += '}';
-            },
-            false);
+        for (const PedField& field : pedFields()) {
+            if (field.key.empty()) continue;
+            out += ",\"";
+            out += field.key;
+            out += "\":";
+            field.json(out, world, entry.second);
+        }
         out += '}';
     });
 

@@ -9,5 +9,7 @@
 namespace emu {
 
 std::string worldJson(const World& world);
+// A position as a JSON array: [x,y,z].
+void appendVec3(std::string& out, const Vec3& v);
 
 }  // namespace emu

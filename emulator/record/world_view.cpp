@@ -1,5 +1,6 @@
 #include "record/world_view.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/hex.h"
@@ -9,30 +10,6 @@
 namespace emu {
 
 namespace {
-
-// `name` and `value` kept together: "ped 258".
-std::string named(std::string_view name, const std::string& value) {
-    std::string out(name);
-    out += noBreak;
-    out += value;
-    return out;
-}
-
-std::string named(std::string_view name, std::int32_t value) {
-    return named(name, std::to_string(value));
-}
-
-// `text` as one word: its spaces never break.
-std::string whole(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == ' ')
-            out += noBreak;
-        else
-            out += c;
-    }
-    return out;
-}
 
 Listing listing(std::string head, std::vector<std::string> items) {
     if (items.empty()) items.emplace_back("none");
@@ -63,37 +40,59 @@ Listing members(const World& world) {
     return listing("members:", std::move(out));
 }
 
-Listing state(const World& world, std::int32_t handle, const Ped& ped) {
-    std::vector<std::string> out{ped.group != 0 ? named("group", ped.group) : named("no", "group"),
-                                 ped.invincible ? "invincible" : "vulnerable"};
-    const std::size_t noBlip = out.size();
-    for (const auto& [blip, b] : world.blips)
-        if (b.entity == handle) out.push_back(named("blip", blip));
-    if (out.size() == noBlip) out.push_back(named("no", "blip"));
-    return listing("", std::move(out));
-}
-
-Listing look(const Ped& ped) {
-    return listing("look:", {ped.variation != 0 ? named("variation", ped.variation) : "default",
-                             ped.props != 0 ? named("props", ped.props) : named("no", "props")});
-}
-
-Listing weapons(const Ped& ped) {
-    std::vector<std::string> out;
-    for (const Weapon& w : ped.weapons)
-        out.push_back(whole(weaponName(w.hash)));
-    return listing("weapons:", std::move(out));
-}
-
 PedView pedView(const World& world, std::int32_t handle, const Ped& ped, std::int32_t current) {
-    return PedView{
-        .handle = handle,
-        .marked = handle == current,
-        .title = named("ped", handle) + " " + modelName(world, ped.model),
-        .lines = {{"state", state(world, handle, ped)},
-                  {"look", look(ped)},
-                  {"weapons", weapons(ped)}},
+    PedView view{.handle = handle,
+                 .marked = handle == current,
+                 .title = named("ped", handle),
+                 .lines = {},
+                 .fields = {}};
+    for (const PedField& field : pedFields())
+        if (field.words != nullptr)
+            view.fields.push_back({&field, field.words(world, handle, ped)});
+    for (const PedViewLine& line : pedViewLines) {
+        std::vector<std::string> items;
+        for (const FieldView& f : view.fields)
+            if (f.field->line == line.name)
+                items.insert(items.end(), f.items.begin(), f.items.end());
+        if (line.name == "title") {
+            for (const std::string& item : items)
+                view.title += ' ' + item;
+        } else {
+            view.lines.push_back({line.name, listing(std::string(line.head), std::move(items))});
+        }
+    }
+    return view;
+}
+
+// The change of one field, as its row marks it; empty when it didn't change.
+std::string fieldChange(std::int32_t handle, const FieldView& before, const FieldView& after) {
+    if (before.items == after.items) return "";
+    std::string out = named("ped", handle);
+    if (after.field->change == ChangeMark::value) {
+        const auto words = [](const std::vector<std::string>& items) {
+            return listing("", items).line();
+        };
+        return out + ": " + words(before.items) + " -> " + words(after.items);
+    }
+    out += ' ';
+    out += after.field->name;
+    out += ':';
+    const auto mark = [&](const std::vector<std::string>& items,
+                          const std::vector<std::string>& others, char sign) {
+        for (const std::string& item : items)
+            if (std::find(others.begin(), others.end(), item) == others.end())
+                out += (out.back() == ':' ? " " : ", ") + std::string(1, sign) + item;
     };
+    mark(after.items, before.items, '+');
+    mark(before.items, after.items, '-');
+    return out;
+}
+
+std::string newPed(const PedView& ped) {
+    std::string out = "+ " + ped.title + ":";
+    for (const PedLine& line : ped.lines)
+        out += (&line == &ped.lines.front() ? " " : "; ") + line.text.line();
+    return out;
 }
 
 // A line as a JSON string. appendString writes each byte outside ASCII as a character of its own,
@@ -113,6 +112,28 @@ void appendLine(std::string& out, std::string_view line) {
 }
 
 }  // namespace
+
+std::string named(std::string_view name, std::string_view value) {
+    std::string out(name);
+    out += noBreak;
+    out += value;
+    return out;
+}
+
+std::string named(std::string_view name, std::int32_t value) {
+    return named(name, std::to_string(value));
+}
+
+std::string whole(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == ' ')
+            out += noBreak;
+        else
+            out += c;
+    }
+    return out;
+}
 
 std::string Listing::line(std::size_t shown) const {
     std::string out = head;
@@ -135,6 +156,37 @@ WorldView worldView(const World& world, std::int32_t current) {
     for (auto p = world.peds.rbegin(); p != world.peds.rend(); ++p)
         view.peds.push_back(pedView(world, p->first, p->second, current));
     return view;
+}
+
+std::vector<std::string> worldChanges(const WorldView& before, const WorldView& after) {
+    std::vector<std::string> out;
+    const auto line = [&](const std::string& then, const std::string& now) {
+        if (then != now) out.push_back(now);
+    };
+    line(before.acting, after.acting);
+    line(before.player.line(), after.player.line());
+    line(before.members.line(), after.members.line());
+
+    // both lists are newest first: walked from their ends, the peds come oldest first
+    auto then = before.peds.rbegin(), now = after.peds.rbegin();
+    while (then != before.peds.rend() || now != after.peds.rend()) {
+        if (now == after.peds.rend() ||
+            (then != before.peds.rend() && then->handle < now->handle)) {
+            out.push_back("- " + then->title);
+            ++then;
+        } else if (then == before.peds.rend() || now->handle < then->handle) {
+            out.push_back(newPed(*now));
+            ++now;
+        } else {
+            // one description made both, so their fields come in the same order
+            for (std::size_t f = 0; f < now->fields.size(); ++f)
+                if (std::string change = fieldChange(now->handle, then->fields[f], now->fields[f]);
+                    !change.empty())
+                    out.push_back(std::move(change));
+            ++then, ++now;
+        }
+    }
+    return out;
 }
 
 std::string worldViewJson(const WorldView& view) {

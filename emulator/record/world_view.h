@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/world.h"
+#include "record/ped_fields.h"
 
 namespace emu {
 
@@ -38,6 +39,12 @@ struct PedLine {
     Listing text;           // "weapons: PISTOL, 0x12345678"
 };
 
+// A field of a ped's as the view words it: its items, none for an empty list.
+struct FieldView {
+    const PedField* field;
+    std::vector<std::string> items;
+};
+
 struct PedView {
     std::int32_t handle = 0;
     bool marked = false;  // the ped the menus act on
@@ -46,6 +53,7 @@ struct PedView {
     // ("weapons: PISTOL, 0x12345678"), named or by hash. The last can grow longest: a front end
     // short of room cuts it short.
     std::vector<PedLine> lines;
+    std::vector<FieldView> fields;  // what the lines are made of, field by field
 };
 
 struct WorldView {
@@ -62,6 +70,17 @@ struct WorldView {
 // none.
 WorldView worldView(const World& world, std::int32_t current);
 
+// What changed from `before` to `after`, a line each: the acting, player and members lines as
+// they are now, a new ped with all its lines, a ped gone by its title, and a ped's field as its
+// row marks a change:
+//   the menus act on ped 256, marked >
+//   + ped 256 s_m_y_marine_01: group 1, vulnerable, no blip; look: default, no props; weapons: none
+//   ped 256: vulnerable -> invincible
+//   ped 256 weapons: +PISTOL, -KNIFE
+//   - ped 258 s_m_y_marine_02
+// The peds come oldest first.
+std::vector<std::string> worldChanges(const WorldView& before, const WorldView& after);
+
 // The view as JSON, each line a string, no-break spaces as \u00a0, each ped on a line of its own:
 //   {"mark":">","acting":"...","player":"...","members":"...",
 //    "peds":[{"handle":258,"marked":true,"title":"...",
@@ -69,6 +88,12 @@ WorldView worldView(const World& world, std::int32_t current);
 // Its keys always come in this order and a ped is known by its handle, so the views of two
 // frames compare key by key and ped by ped.
 std::string worldViewJson(const WorldView& view);
+
+// `name` and `value` kept together: "ped 258".
+std::string named(std::string_view name, std::string_view value);
+std::string named(std::string_view name, std::int32_t value);
+// `text` as one word: its spaces never break.
+std::string whole(std::string_view text);
 
 // What a person calls the model of `hash`: its name, or its hash in hex when the game has none.
 std::string modelName(const World& world, std::uint32_t hash);
