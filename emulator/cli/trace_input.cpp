@@ -132,6 +132,14 @@ std::size_t TraceInput::read(char* data, std::size_t size) {
     }
 }
 
+void TraceInput::verifyToEnd() {
+    if (decoder_ == nullptr) return;
+    constexpr std::size_t pieceSize = 1 << 18;
+    const std::unique_ptr<char[]> piece = std::make_unique<char[]>(pieceSize);
+    while (read(piece.get(), pieceSize) != 0) {
+    }
+}
+
 void TraceInput::fail(const std::string& why) const {
     throw UsageError(inputName(path_) + ": " + why);
 }
