@@ -38,8 +38,16 @@ static_assert(std::size(magicNumbers) == std::size(compressionNames));
 }  // namespace
 
 Compression compressionOfName(std::string_view path) {
-    for (std::size_t c = 1; c < std::size(compressionNames); ++c)
-        if (path.ends_with(compressionNames[c].suffix)) return static_cast<Compression>(c);
+    // a suffix's letter, and the name's in either case
+    const auto sameLetter = [](char lower, char given) {
+        return lower == (given >= 'A' && given <= 'Z' ? static_cast<char>(given + 32) : given);
+    };
+    for (std::size_t c = 1; c < std::size(compressionNames); ++c) {
+        const std::string_view suffix = compressionNames[c].suffix;
+        if (path.size() >= suffix.size() &&
+            std::equal(suffix.begin(), suffix.end(), path.end() - suffix.size(), sameLetter))
+            return static_cast<Compression>(c);
+    }
     return Compression::none;
 }
 

@@ -1,6 +1,7 @@
 #include "cli/run.h"
 
 #include <cerrno>
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -138,8 +139,18 @@ bool cannotBeWritten(std::ostream& err, const OutputFile& file) {
     return cannotBeWritten(err, file, file.reason());
 }
 
-// The run's outputs, each with the option that asked for it (--trace, --world, --png a.png@300),
-// in the order the options are listed.
+// An output of the run and the option that asked for it (--trace, --world, --png a.png@300):
+// its file, written through a compressor when its name asks for one.
+struct Output {
+    std::string option;
+    std::unique_ptr<OutputFile> file;
+    std::unique_ptr<Encoder> encoder;
+
+    ByteOutput& bytes() { return encoder ? static_cast<ByteOutput&>(*encoder) : *file; }
+    bool failed() const { return file->failed() || (encoder && encoder->failed()); }
+};
+
+// The run's outputs, in the order the options are listed.
 class Outputs {
   public:
     explicit Outputs(const RunRequest& request) {
@@ -176,9 +187,13 @@ class Outputs {
         return true;
     }
 
-    // Every output is complete before any takes its place: closes them all, then puts each in
-    // place. False, with its line, at the first that fails; the others are then discarded.
+    // Every output is complete before any takes its place: ends each compressed stream, closes
+    // them all, then puts each in place. False, with its line, at the first that fails; the
+    // others are then discarded.
     bool finish(std::ostream& err) {
+        for (const Output& o : all_)
+            if (o.encoder && !o.encoder->finish())
+                return cannotBeWritten(err, *o.file, o.encoder->reason());
         for (const Output& o : all_)
             if (!o.file->close()) return cannotBeWritten(err, *o.file);
         for (const Output& o : all_)
@@ -186,19 +201,16 @@ class Outputs {
         return true;
     }
 
-    OutputFile* trace = nullptr;
-    OutputFile* world = nullptr;
-    std::vector<OutputFile*> pictures, animations;
+    Output* trace = nullptr;
+    Output* world = nullptr;
+    std::vector<Output*> pictures, animations;
 
   private:
-    struct Output {
-        std::string option;
-        std::unique_ptr<OutputFile> file;
-    };
-
-    OutputFile* add(std::string option, const std::string& path) {
-        all_.push_back({std::move(option), std::make_unique<OutputFile>(path)});
-        return all_.back().file.get();
+    Output* add(std::string option, const std::string& path) {
+        auto file = std::make_unique<OutputFile>(path);
+        auto encoder = makeEncoder(compressionOfName(path), *file);
+        all_.push_back({std::move(option), std::move(file), std::move(encoder)});
+        return &all_.back();
     }
 
     // The same file by device and inode, whatever the path says: a link, another spelling.
@@ -215,21 +227,19 @@ class Outputs {
                                  " being run; an output never replaces its input");
     }
 
-    std::vector<Output> all_;
+    std::deque<Output> all_;  // where each stays as others are added
 };
 
 // ---- the trace
 
-// The trace as it streams to its output: compressed first when the file's name asks for it, and
-// heard only for the frames of its span. A frame's events are those that happen from its start to
-// the next frame's, each carrying its number; frame 0's begin with the plug-in's load.
+// The trace as it streams to its output, and heard only for the frames of its span. A frame's
+// events are those that happen from its start to the next frame's, each carrying its number;
+// frame 0's begin with the plug-in's load.
 class TraceStream {
   public:
-    TraceStream(const RunRequest& request, OutputFile* file) : file_(file), span_(request.span) {
-        if (file == nullptr) return;
-        encoder_ = makeEncoder(compressionOfName(*request.trace), *file);
-        writer_ = std::make_unique<TraceWriter>(encoder_ ? static_cast<ByteOutput&>(*encoder_)
-                                                         : static_cast<ByteOutput&>(*file));
+    TraceStream(const RunRequest& request, Output* output) : output_(output), span_(request.span) {
+        if (output == nullptr) return;
+        writer_ = std::make_unique<TraceWriter>(output->bytes());
         attached_ = inSpan(0);
     }
 
@@ -246,26 +256,19 @@ class TraceStream {
         attached_ = in;
     }
 
-    // Once the output or the compressor has failed, the run stops early.
-    bool failed() const {
-        return (file_ != nullptr && file_->failed()) || (encoder_ != nullptr && encoder_->failed());
-    }
+    // Once the output or its compressor has failed, the run stops early.
+    bool failed() const { return output_ != nullptr && output_->failed(); }
 
-    // Hands on what is buffered and ends the compressed stream. False, with the line of the
-    // compressor's failure; the output's own is told when it is closed.
-    bool finish(std::ostream& err) {
-        if (writer_ == nullptr) return true;
-        writer_->flush();
-        return encoder_ == nullptr || encoder_->finish() ||
-               cannotBeWritten(err, *file_, encoder_->reason());
+    // Hands on what is buffered.
+    void finish() {
+        if (writer_ != nullptr) writer_->flush();
     }
 
   private:
     bool inSpan(std::uint64_t ms) const { return !span_ || (ms >= span_->from && ms < span_->to); }
 
-    OutputFile* file_;
+    Output* output_;
     std::optional<SpanArg> span_;
-    std::unique_ptr<Encoder> encoder_;
     std::unique_ptr<TraceWriter> writer_;
     bool attached_ = false;
 };
@@ -316,15 +319,15 @@ void play(Host& host, std::uint64_t endMs, Takes& takes, ScreenPrinter& screens,
     }
 }
 
-// Writes `drawn` to `file`; false, with its line, when the frames could not be drawn.
-bool writeDrawn(OutputFile& file, const std::string& path, const std::string& drawn,
+// Writes `drawn` to `output`; false, with its line, when the frames could not be drawn.
+bool writeDrawn(Output& output, const std::string& path, const std::string& drawn,
                 const Options& options, std::ostream& err) {
     if (drawn.empty()) {
         err << "retinue-host: " << printable(path) << ": cannot be drawn at " << options.screenWidth
             << "x" << options.screenHeight << '\n';
         return false;
     }
-    file.write(drawn.data(), drawn.size());
+    output.bytes().write(drawn.data(), drawn.size());
     return true;
 }
 
@@ -333,7 +336,7 @@ bool writeEnd(Outputs& outputs, Takes& takes, const RunRequest& request, const H
               const Options& options, std::ostream& err) {
     if (outputs.world != nullptr) {
         const std::string json = worldJson(host.world());
-        outputs.world->write(json.data(), json.size());
+        outputs.world->bytes().write(json.data(), json.size());
     }
     for (std::size_t i = 0; i < outputs.pictures.size(); ++i)
         if (!writeDrawn(*outputs.pictures[i], request.pictures[i].path, takes.picture(i), options,
@@ -368,7 +371,7 @@ int runScenario(const RunRequest& request, std::ostream& out, std::ostream& err)
     Takes takes(request);
     ScreenPrinter screens(out, request.show);
     play(*host, scenario.endMs, takes, screens, trace);
-    if (!trace.finish(err)) return 1;
+    trace.finish();
     if (!screens.finish()) return failedStandardOutput(err, screens.error());
 
     if (!writeEnd(outputs, takes, request, *host, options, err)) return 1;
