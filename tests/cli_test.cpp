@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "cli/device_names.h"
 #include "cli/run.h"
 #include "game/keys.h"
 #include "host/linked_plugin.h"
@@ -740,6 +741,44 @@ TEST(Scenario, TapHoldsForItsTimeOr50Ms) {
     EXPECT_FALSE(s.keys[1].down);
     EXPECT_EQ(s.keys[3].ms, 320u);
     EXPECT_EQ(s.endMs, 400u);
+}
+
+// The names Windows keeps for its devices, as the Windows host refuses them: in any folder and
+// case, with any extension, spaces at the end of the name left out; and the files that only look
+// like them.
+TEST(WindowsDevices, AreKnownByTheirNameAloneInAnyFolderCaseOrExtension) {
+    struct Case {
+        const char* path;
+        const char* device;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"nul", "NUL"},
+             {"nul.jsonl", "NUL"},
+             {"NUL.keys", "NUL"},
+             {"Aux.jsonl", "AUX"},
+             {"con", "CON"},
+             {"prn.json.gz", "PRN"},
+             {"com1.gz", "COM1"},
+             {"COM9", "COM9"},
+             {"lpt1.png", "LPT1"},
+             {"out/nul.jsonl", "NUL"},
+             {"C:\\traces\\nul.jsonl", "NUL"},
+             {"C:nul", "NUL"},
+             {"nul .jsonl", "NUL"},
+             {"nul:", "NUL"},
+             {"-", ""},
+             {"null.jsonl", ""},
+             {"nul_trace.jsonl", ""},
+             {"com10.gz", ""},
+             {"com0", ""},
+             {"lpt", ""},
+             {"nul/trace.jsonl", ""},
+             {"a.nul", ""},
+             {"", ""},
+         })
+        EXPECT_EQ(emu::windowsDevice(c.path), c.device) << c.path;
+    // this host writes and reads such names as the files they are there
+    EXPECT_EQ(emu::deviceRefusal("nul.jsonl"), "");
 }
 
 }  // namespace

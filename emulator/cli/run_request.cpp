@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "cli/compression.h"
+#include "cli/device_names.h"
 #include "picture/picture.h"
 
 namespace emu {
@@ -14,9 +15,10 @@ namespace {
 
 constexpr std::string_view standardStreams = "; - is standard output";
 
-// A path given to an option.
+// A path given to an option: one that names a file, not a device of the system.
 std::string filePath(const OptionValue& value, std::string path) {
     if (path.empty()) value.fail("the path is empty");
+    if (const std::string why = deviceRefusal(path); !why.empty()) value.failAsGiven(why);
     return path;
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "cli/command_line.h"
+#include "cli/device_names.h"
 #include "cli/inputs.h"
 
 #ifdef _WIN32
@@ -99,6 +100,7 @@ std::string readSome(ByteSource& source, std::size_t count) {
 }  // namespace
 
 TraceInput::TraceInput(std::string path) : path_(std::move(path)) {
+    if (const std::string why = deviceRefusal(path_); !why.empty()) fail(why);
     std::string head;
     try {
         file_ = std::make_unique<File>(path_);
