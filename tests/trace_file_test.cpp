@@ -5,13 +5,16 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
+#include "cli/compression.h"
 #include "cli/diff.h"
 #include "cli/run.h"
+#include "cli/threaded_output.h"
 #include "host/linked_plugin.h"
 #include "play.h"
 #include "program.h"
@@ -186,6 +189,60 @@ TEST(TraceComparison, CutsALongLineAndShowsWhereItParts) {
         for (std::string line; std::getline(lines, line);)
             EXPECT_LT(line.size(), 400u) << line.substr(0, 400);
     }
+}
+
+// ---- compressed on a thread of its own
+
+// Bytes written apart reach the output whole and in order, however they are cut: what the
+// compressor makes of them is byte for byte what it makes on the writer's own thread.
+TEST(ThreadedOutput, GivesTheOutputEveryByteInOrder) {
+    std::string text;
+    for (int i = 0; text.size() < 3'000'000; ++i)
+        text += trace(1) + std::to_string(i * 7919 % 1000) + "\n";
+    emu::StringOutput direct;
+    const std::unique_ptr<emu::Encoder> alone = emu::makeEncoder(emu::Compression::zstd, direct);
+    alone->write(text.data(), text.size());
+    ASSERT_TRUE(alone->finish());
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{4093}, std::size_t{3} << 20}) {
+        SCOPED_TRACE("written " + std::to_string(chunk) + " bytes at a time");
+        const std::size_t end = chunk == 1 ? 300'000 : text.size();  // a byte at a time is slow
+        emu::StringOutput plain;
+        {
+            const auto apart = emu::makeThreadedOutput(plain, [] { return false; });
+            ASSERT_NE(apart, nullptr);
+            for (std::size_t at = 0; at < end; at += chunk)
+                apart->write(text.data() + at, std::min(chunk, end - at));
+        }
+        EXPECT_TRUE(plain.text == text.substr(0, end)) << "not the bytes written, in order";
+        emu::StringOutput packed;
+        const std::unique_ptr<emu::Encoder> encoder =
+            emu::makeEncoder(emu::Compression::zstd, packed);
+        const auto apart = emu::makeThreadedOutput(*encoder, [] { return false; });
+        for (std::size_t at = 0; at < text.size(); at += chunk)
+            apart->write(text.data() + at, std::min(chunk, text.size() - at));
+        apart->finish();
+        ASSERT_TRUE(encoder->finish());
+        EXPECT_TRUE(packed.text == direct.text) << "compressed otherwise than on one thread";
+    }
+}
+
+// Once the output has failed, the writer is told and what it writes goes nowhere.
+TEST(ThreadedOutput, SaysOnceItsOutputHasFailed) {
+    struct Failing final : emu::ByteOutput {
+        void write(const char*, std::size_t size) override { written += size; }
+        std::atomic<std::size_t> written = 0;
+    } failing;
+    const auto apart =
+        emu::makeThreadedOutput(failing, [&failing] { return failing.written >= (2u << 20); });
+    const std::string piece(1 << 16, 'x');
+    for (int i = 0; i < 1000 && !apart->failed(); ++i)
+        apart->write(piece.data(), piece.size());
+    EXPECT_TRUE(apart->failed());
+    const std::size_t written = failing.written;
+    EXPECT_LT(written, 8u << 20) << "written on long after it failed";
+    apart->write(piece.data(), piece.size());
+    apart->finish();
+    EXPECT_EQ(failing.written, written);
 }
 
 // ---- traces on disk: run writes them, diff reads them, in every format

@@ -99,8 +99,9 @@ namespace {
 // Level 1, with its window of 512 KB: a frame of the menus repeats the frame before it, a few
 // tens of KB back, which the window holds many times over. Long-distance matching, made for
 // repeats further back, made the trace an eighth smaller and its compression six times slower;
-// a worker thread to compress beside the run made it slower on a busy machine, and the file a
-// sixth larger.
+// zstd's own worker thread made it slower on a busy machine, and the file a sixth larger. The
+// run hands its trace to a thread of its own instead (threaded_output.h), which calls this one
+// stream as the run's thread would.
 class ZstdEncoder final : public Encoder {
   public:
     explicit ZstdEncoder(ByteOutput& out) : Encoder(out), context_(ZSTD_createCCtx()) {

@@ -10,6 +10,7 @@
 #include "cli/inputs.h"
 #include "cli/output_file.h"
 #include "cli/run_request.h"
+#include "cli/threaded_output.h"
 #include "game/menu_screen.h"
 #include "host/host.h"
 #include "picture/animation.h"
@@ -140,14 +141,21 @@ bool cannotBeWritten(std::ostream& err, const OutputFile& file) {
 }
 
 // An output of the run and the option that asked for it (--trace, --world, --png a.png@300):
-// its file, written through a compressor when its name asks for one.
+// its file, written through a compressor when its name asks for one, which works on a thread of
+// its own where the host has threads.
 struct Output {
     std::string option;
     std::unique_ptr<OutputFile> file;
     std::unique_ptr<Encoder> encoder;
+    std::unique_ptr<ThreadedOutput> apart;  // the encoder, written on its own thread
 
-    ByteOutput& bytes() { return encoder ? static_cast<ByteOutput&>(*encoder) : *file; }
-    bool failed() const { return file->failed() || (encoder && encoder->failed()); }
+    ByteOutput& bytes() {
+        if (apart) return *apart;
+        return encoder ? static_cast<ByteOutput&>(*encoder) : *file;
+    }
+    bool failed() const {
+        return apart ? apart->failed() : file->failed() || (encoder && encoder->failed());
+    }
 };
 
 // The run's outputs, in the order the options are listed.
@@ -191,9 +199,11 @@ class Outputs {
     // them all, then puts each in place. False, with its line, at the first that fails; the
     // others are then discarded.
     bool finish(std::ostream& err) {
-        for (const Output& o : all_)
+        for (const Output& o : all_) {
+            if (o.apart) o.apart->finish();
             if (o.encoder && !o.encoder->finish())
                 return cannotBeWritten(err, *o.file, o.encoder->reason());
+        }
         for (const Output& o : all_)
             if (!o.file->close()) return cannotBeWritten(err, *o.file);
         for (const Output& o : all_)
@@ -208,8 +218,14 @@ class Outputs {
   private:
     Output* add(std::string option, const std::string& path) {
         auto file = std::make_unique<OutputFile>(path);
-        auto encoder = makeEncoder(compressionOfName(path), *file);
-        all_.push_back({std::move(option), std::move(file), std::move(encoder)});
+        Output output{std::move(option), std::move(file), nullptr, nullptr};
+        output.encoder = makeEncoder(compressionOfName(path), *output.file);
+        if (output.encoder)
+            output.apart = makeThreadedOutput(*output.encoder,
+                                              [&encoder = *output.encoder, &file = *output.file] {
+                                                  return encoder.failed() || file.failed();
+                                              });
+        all_.push_back(std::move(output));
         return &all_.back();
     }
 
