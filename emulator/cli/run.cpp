@@ -217,8 +217,7 @@ class Outputs {
 
   private:
     Output* add(std::string option, const std::string& path) {
-        auto file = std::make_unique<OutputFile>(path);
-        Output output{std::move(option), std::move(file), nullptr, nullptr};
+        Output output{std::move(option), std::make_unique<OutputFile>(path), nullptr, nullptr};
         output.encoder = makeEncoder(compressionOfName(path), *output.file);
         if (output.encoder)
             output.apart = makeThreadedOutput(*output.encoder,

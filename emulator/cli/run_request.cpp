@@ -97,10 +97,9 @@ std::string outputHelp(const std::string& what) {
 std::string picturePath(const OptionValue& value, std::string path, std::string_view format) {
     const Compression c = compressionOfName(path);
     if (c != Compression::none)
-        value.failAsGiven(std::string(format) +
-                          " is written as it is, never compressed; give a "
-                          "name that doesn't end in " +
-                          std::string(compressionNames[static_cast<std::size_t>(c)].suffix));
+        value.failAsGiven(
+            std::string(format) + " is written as it is, never compressed; give a name that " +
+            "doesn't end in " + std::string(compressionNames[static_cast<std::size_t>(c)].suffix));
     return filePath(value, std::move(path));
 }
 
