@@ -489,6 +489,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Trailing{"XzZerosNotWholeWords", xz, std::string(3, '\0'), false},
                       Trailing{"XzShortGarbage", xz, "garbage!", false},
                       Trailing{"XzLongGarbage", xz, std::string(100, 'g'), false},
+                      // a skippable frame: its magic, its length, and that many bytes
+                      Trailing{"ZstdSkippableFrame", zstd,
+                               std::string("\x53\x2A\x4D\x18\x05\0\0\0hello", 13), true},
                       Trailing{"ZstdZeros", zstd, std::string(16, '\0'), false},
                       Trailing{"ZstdGarbage", zstd, "garbage!", false},
                       Trailing{"ZstdAPartOfItsMagic", zstd, "\x28\xB5", false}),

@@ -35,6 +35,15 @@ constexpr std::string_view magicNumbers[] = {
 };
 static_assert(std::size(magicNumbers) == std::size(compressionNames));
 
+// Whether `bytes` begin a stream of `c`: its magic number, or for zstd a skippable frame's,
+// 0x184D2A50 to 0x184D2A5F, which libzstd passes over.
+bool startsStream(Compression c, std::string_view bytes) {
+    if (bytes.starts_with(magicNumbers[static_cast<std::size_t>(c)])) return true;
+    return c == Compression::zstd && bytes.size() >= 4 &&
+           (static_cast<unsigned char>(bytes[0]) & 0xF0) == 0x50 &&
+           bytes.substr(1, 3) == "\x2A\x4D\x18";
+}
+
 }  // namespace
 
 Compression compressionOfName(std::string_view path) {
@@ -53,7 +62,7 @@ Compression compressionOfName(std::string_view path) {
 
 Compression compressionOfData(std::string_view start) {
     for (std::size_t c = 1; c < std::size(magicNumbers); ++c)
-        if (start.starts_with(magicNumbers[c])) return static_cast<Compression>(c);
+        if (startsStream(static_cast<Compression>(c), start)) return static_cast<Compression>(c);
     return Compression::none;
 }
 
@@ -204,15 +213,6 @@ enum class Padding : std::uint8_t {
 };
 constexpr Padding paddings[] = {Padding::none, Padding::none, Padding::words, Padding::atEnd};
 static_assert(std::size(paddings) == std::size(compressionNames));
-
-// Whether `bytes` begin a stream of `c`: its magic number, or for zstd a skippable frame's,
-// 0x184D2A50 to 0x184D2A5F, which libzstd passes over.
-bool startsStream(Compression c, std::string_view bytes) {
-    if (bytes.starts_with(magicNumbers[static_cast<std::size_t>(c)])) return true;
-    return c == Compression::zstd && bytes.size() >= 4 &&
-           (static_cast<unsigned char>(bytes[0]) & 0xF0) == 0x50 &&
-           bytes.substr(1, 3) == "\x2A\x4D\x18";
-}
 
 }  // namespace
 
