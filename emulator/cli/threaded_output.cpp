@@ -54,12 +54,17 @@ class Threaded final : public ThreadedOutput {
     bool failed() const override { return failed_.load(std::memory_order_relaxed); }
 
   private:
-    // The buffer filled goes to the thread, once it has written the one before.
+    // The buffer filled goes to the thread, once it has written the one before, unless the
+    // output failed meanwhile.
     void hand() {
         if (!thread_.joinable())
             startApartFromSignals([this] { thread_ = std::thread([this] { work(); }); });
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [this] { return !busy_; });
+        if (failed()) {  // found as the one before was written: this one goes nowhere
+            used_ = 0;
+            return;
+        }
         std::swap(filling_, handed_);
         handedSize_ = used_;
         used_ = 0;
