@@ -2,10 +2,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "cli/device_names.h"
 #include "cli/run.h"
 #include "game/keys.h"
 #include "host/linked_plugin.h"
@@ -66,6 +68,38 @@ TEST_F(Cli, WorldIsWrittenAtTheEndAndTheSameEveryRun) {
     EXPECT_THAT(world, HasSubstr("{\"handle\":256,\"model\":\"player_zero\",\"type\":26,"
                                  "\"position\":[1,7,3]"));
     EXPECT_FALSE(fs::exists(a + ".partial"));
+}
+
+// Every output that can be is compressed by its name's suffix, in any case: the system's own
+// tool unpacks it to what the plain name gets.
+TEST_F(Cli, OutputsAreCompressedByTheirSuffixInAnyCase) {
+    const std::string scenario = write("s.keys", "at 0 tap END\nat 200 tap NUMPAD5\nend 600\n");
+    ASSERT_EQ(run({scenario, "--trace", (dir / "t.jsonl").string(), "--world",
+                   (dir / "w.json").string()}),
+              0)
+        << err.str();
+    const std::string trace = program::read(dir / "t.jsonl");
+    const std::string world = program::read(dir / "w.json");
+    struct Case {
+        const char* option;
+        const char* name;
+        const char* unpack;
+        const std::string& plain;
+    };
+    for (const Case& c : std::vector<Case>{{"--world", "w.json.gz", "gzip -dc", world},
+                                           {"--world", "w.json.Zst", "zstd -dc", world},
+                                           {"--world", "w.json.XZ", "xz -dc", world},
+                                           {"--trace", "t.jsonl.ZST", "zstd -dc", trace},
+                                           {"--trace", "t.jsonl.GZ", "gzip -dc", trace}}) {
+        SCOPED_TRACE(std::string(c.option) + " " + c.name);
+        const std::string packed = (dir / c.name).string();
+        ASSERT_EQ(run({scenario, c.option, packed}), 0) << err.str();
+        const std::string unpacked = (dir / "unpacked").string();
+        ASSERT_EQ(
+            std::system((std::string(c.unpack) + " '" + packed + "' > '" + unpacked + "'").c_str()),
+            0);
+        EXPECT_TRUE(program::read(unpacked) == c.plain) << "not the plain output, compressed";
+    }
 }
 
 TEST_F(Cli, TraceLinesHaveTheirFixedShape) {
@@ -387,6 +421,25 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--events", "key,fault"},
                  "--events: faults are always traced; LIST names the other kinds, of "
                  "frame,native,key,tick,wait\n"},
+        // none is the empty list: it takes no other kind, before or after it
+        BadInput{"NoneAndAKind",
+                 "end 10\n",
+                 {"--events", "none,frame"},
+                 "--events: none stands alone: it traces the faults alone, and takes no other "
+                 "kind\n"},
+        BadInput{
+            "AKindAndNone", "end 10\n", {"--events", "key,none"}, "--events: none stands alone"},
+        // a picture is written as its format is, never compressed
+        BadInput{"CompressedPng",
+                 "end 10\n",
+                 {"--png", "p.png.gz@5"},
+                 "--png p.png.gz@5: a PNG is written as it is, never compressed; give a name "
+                 "that doesn't end in .gz\n"},
+        BadInput{"CompressedGif",
+                 "end 10\n",
+                 {"--anim", "a.gif.ZST@0-5"},
+                 "--anim a.gif.ZST@0-5: a GIF is written as it is, never compressed; give a name "
+                 "that doesn't end in .zst\n"},
         BadInput{"CharHeightTooLarge",
                  "end 10\n",
                  {"--char-height", "1e39"},
@@ -688,6 +741,44 @@ TEST(Scenario, TapHoldsForItsTimeOr50Ms) {
     EXPECT_FALSE(s.keys[1].down);
     EXPECT_EQ(s.keys[3].ms, 320u);
     EXPECT_EQ(s.endMs, 400u);
+}
+
+// The names Windows keeps for its devices, as the Windows host refuses them: in any folder and
+// case, with any extension, spaces at the end of the name left out; and the files that only look
+// like them.
+TEST(WindowsDevices, AreKnownByTheirNameAloneInAnyFolderCaseOrExtension) {
+    struct Case {
+        const char* path;
+        const char* device;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"nul", "NUL"},
+             {"nul.jsonl", "NUL"},
+             {"NUL.keys", "NUL"},
+             {"Aux.jsonl", "AUX"},
+             {"con", "CON"},
+             {"prn.json.gz", "PRN"},
+             {"com1.gz", "COM1"},
+             {"COM9", "COM9"},
+             {"lpt1.png", "LPT1"},
+             {"out/nul.jsonl", "NUL"},
+             {"C:\\traces\\nul.jsonl", "NUL"},
+             {"C:nul", "NUL"},
+             {"nul .jsonl", "NUL"},
+             {"nul:", "NUL"},
+             {"-", ""},
+             {"null.jsonl", ""},
+             {"nul_trace.jsonl", ""},
+             {"com10.gz", ""},
+             {"com0", ""},
+             {"lpt", ""},
+             {"nul/trace.jsonl", ""},
+             {"a.nul", ""},
+             {"", ""},
+         })
+        EXPECT_EQ(emu::windowsDevice(c.path), c.device) << c.path;
+    // this host writes and reads such names as the files they are there
+    EXPECT_EQ(emu::deviceRefusal("nul.jsonl"), "");
 }
 
 }  // namespace

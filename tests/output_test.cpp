@@ -260,6 +260,30 @@ TEST_F(Outputs, ASignalWhileWritingLeavesNoStagingFile) {
     }
 }
 
+// SIGKILL can't be caught: the run leaves its staging file, which the README says how to
+// recognise: the output's name, a dot, six letters and digits, and .partial. The earlier file
+// is as it was.
+TEST_F(Outputs, SigkillLeavesAStagingFileOfTheNameTheReadmeGives) {
+    scenario = write("forever.keys", "at 0 tap END\nend 100000000000\n");
+    const std::string in = write("stdin", "");
+    write("t.jsonl", "an earlier run's trace\n");
+    fs::create_directories(scratch);
+    const pid_t pid = program::start({"run", scenario, "--trace", path("t.jsonl")}, in,
+                                     (scratch / "out").string(), (scratch / "err").string());
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(folder.staging(1));
+    ::kill(pid, SIGKILL);
+    EXPECT_EQ(program::waitAtMost(pid, 30), 128 + SIGKILL);
+    EXPECT_EQ(program::read(path("t.jsonl")), "an earlier run's trace\n");
+    std::vector<std::string> left;
+    for (const std::string& name : entries())
+        if (name != "s.keys" && name != "forever.keys" && name != "stdin" && name != "t.jsonl")
+            left.push_back(name);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_THAT(left[0], ::testing::MatchesRegex("t\\.jsonl\\.[A-Za-z0-9]{6}\\.partial"));
+    EXPECT_THAT(program::read(dir / left[0]), ::testing::StartsWith("{\"ev\":\"frame\""));
+}
+
 // Many signals at once, as `timeout` sends two: the first to the run, the second to its group. The
 // run cleans up once and dies of the first, however many come while it does. One that came just
 // as the handler began once found it gone and killed the run before it had cleaned up: a burst

@@ -5,13 +5,16 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
+#include "cli/compression.h"
 #include "cli/diff.h"
 #include "cli/run.h"
+#include "cli/threaded_output.h"
 #include "host/linked_plugin.h"
 #include "play.h"
 #include "program.h"
@@ -148,6 +151,100 @@ TEST(TraceComparison, IsSettledOnceTheEventsAfterTheDifferenceAreIn) {
     EXPECT_FALSE(comparison.finish());
 }
 
+// A line of megabytes is shown cut: its start, how much is left out, and in the line where the
+// two part, the bytes about the difference, wherever it lies.
+TEST(TraceComparison, CutsALongLineAndShowsWhereItParts) {
+    const std::string before = "{\"ev\":\"frame\",\"frame\":0}\n";
+    const std::string after = "{\"ev\":\"frame\",\"frame\":2}\n";
+    struct Case {
+        std::size_t at;  // where the one byte that differs lies in the long line
+        std::vector<std::string> report;
+    };
+    const std::string head = "{\"ev\":\"fault\",\"frame\":1,\"what\":\"";
+    for (const Case& c : std::vector<Case>{
+             {70000,
+              {"the traces part at byte 70033 of line 2, in frame 1; the 1 event before it is the "
+               "same\n",
+               "A has:\n    2  " + head,
+               "[...69856 bytes...]" + std::string(48, 'x') + "A" + std::string(47, 'y') +
+                   "[...929955 bytes...]\n",
+               "    3  " + after, "B has:\n", std::string(48, 'x') + "B"}},
+             {10,
+              {"the traces part at byte 43 of line 2, in frame 1;",
+               "A has:\n    2  " + head + std::string(10, 'x') + "A" + std::string(213, 'y') +
+                   "[...999779 bytes...]\n"}},
+         }) {
+        SCOPED_TRACE("the difference at " + std::to_string(c.at));
+        const std::string a = before + head + std::string(c.at, 'x') + "A" +
+                              std::string(1'000'000 - c.at, 'y') + "\"}\n" + after;
+        std::string b = a;
+        b[before.size() + head.size() + c.at] = 'B';
+        emu::TextSource source(a);
+        emu::TraceComparison comparison(source, 1);
+        comparison.write(b.data(), b.size());
+        EXPECT_FALSE(comparison.finish());
+        const std::string report = comparison.report("A", "B");
+        expectInOrder(report, c.report);
+        std::istringstream lines(report);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_LT(line.size(), 400u) << line.substr(0, 400);
+    }
+}
+
+// ---- compressed on a thread of its own
+
+// Bytes written apart reach the output whole and in order, however they are cut: what the
+// compressor makes of them is byte for byte what it makes on the writer's own thread.
+TEST(ThreadedOutput, GivesTheOutputEveryByteInOrder) {
+    std::string text;
+    for (int i = 0; text.size() < 3'000'000; ++i)
+        text += trace(1) + std::to_string(i * 7919 % 1000) + "\n";
+    emu::StringOutput direct;
+    const std::unique_ptr<emu::Encoder> alone = emu::makeEncoder(emu::Compression::zstd, direct);
+    alone->write(text.data(), text.size());
+    ASSERT_TRUE(alone->finish());
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{4093}, std::size_t{3} << 20}) {
+        SCOPED_TRACE("written " + std::to_string(chunk) + " bytes at a time");
+        const std::size_t end = chunk == 1 ? 300'000 : text.size();  // a byte at a time is slow
+        emu::StringOutput plain;
+        {
+            const auto apart = emu::makeThreadedOutput(plain, [] { return false; });
+            ASSERT_NE(apart, nullptr);
+            for (std::size_t at = 0; at < end; at += chunk)
+                apart->write(text.data() + at, std::min(chunk, end - at));
+        }
+        EXPECT_TRUE(plain.text == text.substr(0, end)) << "not the bytes written, in order";
+        emu::StringOutput packed;
+        const std::unique_ptr<emu::Encoder> encoder =
+            emu::makeEncoder(emu::Compression::zstd, packed);
+        const auto apart = emu::makeThreadedOutput(*encoder, [] { return false; });
+        for (std::size_t at = 0; at < text.size(); at += chunk)
+            apart->write(text.data() + at, std::min(chunk, text.size() - at));
+        apart->finish();
+        ASSERT_TRUE(encoder->finish());
+        EXPECT_TRUE(packed.text == direct.text) << "compressed otherwise than on one thread";
+    }
+}
+
+// Once the output has failed, the writer is told and what it writes goes nowhere.
+TEST(ThreadedOutput, SaysOnceItsOutputHasFailed) {
+    struct Failing final : emu::ByteOutput {
+        void write(const char*, std::size_t size) override { written += size; }
+        std::atomic<std::size_t> written = 0;
+    } failing;
+    const auto apart =
+        emu::makeThreadedOutput(failing, [&failing] { return failing.written >= (2u << 20); });
+    const std::string piece(1 << 16, 'x');
+    for (int i = 0; i < 1000 && !apart->failed(); ++i)
+        apart->write(piece.data(), piece.size());
+    EXPECT_TRUE(apart->failed());
+    const std::size_t written = failing.written;
+    EXPECT_LT(written, 8u << 20) << "written on long after it failed";
+    apart->write(piece.data(), piece.size());
+    apart->finish();
+    EXPECT_EQ(failing.written, written);
+}
+
 // ---- traces on disk: run writes them, diff reads them, in every format
 
 class TraceFiles : public ::testing::Test {
@@ -196,13 +293,13 @@ struct Format {
     const char* suffix;
     const char* unpack;  // the system's own tool, writing to standard output
     const char* pack;    // and packing standard input to standard output
+    const char* data;    // what the host calls it
 };
 
-const Format formats[] = {
-    {"Zstd", ".zst", "zstd -dc", "zstd -qc"},
-    {"Xz", ".xz", "xz -dc", "xz -c"},
-    {"Gzip", ".gz", "gzip -dc", "gzip -c"},
-};
+const Format zstd{"Zstd", ".zst", "zstd -dc", "zstd -qc", "zstd"};
+const Format xz{"Xz", ".xz", "xz -dc", "xz -c", "xz"};
+const Format gzip{"Gzip", ".gz", "gzip -dc", "gzip -c", "gzip"};
+const Format formats[] = {zstd, xz, gzip};
 
 class Formats : public TraceFiles, public ::testing::WithParamInterface<Format> {};
 
@@ -276,6 +373,30 @@ TEST_P(Formats, ATruncatedFileIsExit2WithOneLine) {
     }
 }
 
+// A byte changed anywhere in a compressed trace is damage, never a difference: diff reads each
+// stream on to the check at its end before it says the two part, however few events it shows.
+TEST_P(Formats, ADamagedTraceIsExit2WhateverTheContext) {
+    plainTrace();
+    const std::string packed = folder.file(std::string("t.jsonl") + GetParam().suffix);
+    ASSERT_EQ(run({"--trace", packed}), 0) << err.str();
+    const std::string whole = program::read(packed);
+    for (const std::size_t at : {whole.size() / 2, whole.size() - 1}) {
+        std::string damaged = whole;
+        damaged[at] = static_cast<char>(damaged[at] ^ 0x55);
+        const std::string bad = folder.write(std::string("bad") + GetParam().suffix, damaged);
+        for (const char* context : {"0", "3", "1000"}) {
+            SCOPED_TRACE("byte " + std::to_string(at) + " of " + std::to_string(whole.size()) +
+                         " changed, --context " + context);
+            EXPECT_EQ(diff({folder.file("plain.jsonl"), bad, "--context", context}), 2);
+            EXPECT_EQ(out.str(), "");
+            EXPECT_THAT(err.str(), ::testing::StartsWith("retinue-host: " + bad + ": the "));
+            EXPECT_THAT(err.str(), HasSubstr(" data is damaged: "));
+            const std::string said = err.str();
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        }
+    }
+}
+
 // A compressed output stopped by a signal leaves nothing: no staging file, and the earlier file
 // as it was.
 TEST_P(Formats, ARunStoppedBySigtermLeavesNothing) {
@@ -308,6 +429,94 @@ TEST_P(Formats, AFullDeviceIsExit1WithTheReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Formats, ::testing::ValuesIn(formats), CaseName());
+
+// A .zst trace carries zstd's checksum of its content, which zstd -d verifies: the frame
+// header says so (its descriptor's bit 2), and a checksum changed is damage.
+TEST_F(TraceFiles, AZstdTraceCarriesItsContentChecksum) {
+    plainTrace();
+    const std::string packed = folder.file("t.jsonl.zst");
+    ASSERT_EQ(run({"--trace", packed}), 0) << err.str();
+    std::string whole = program::read(packed);
+    ASSERT_GT(whole.size(), 8u);
+    EXPECT_NE(whole[4] & 0x04, 0) << "no content checksum";
+    whole.back() = static_cast<char>(whole.back() ^ 1);
+    const std::string bad = folder.write("bad.zst", whole);
+    EXPECT_NE(shell("zstd -tq '" + bad + "' 2>/dev/null"), 0);
+    EXPECT_EQ(diff({folder.file("plain.jsonl"), bad}), 2);
+    EXPECT_EQ(err.str(), "retinue-host: " + bad +
+                             ": the zstd data is damaged: Restored data doesn't match checksum\n");
+}
+
+// Bytes after a compressed trace's last stream: read as the format's own tool reads them, or
+// refused, saying what they are. Each case holds the tool to it too.
+struct Trailing {
+    const char* name;
+    Format format;
+    std::string bytes;  // after the stream
+    bool taken;         // by the tool (exit status 0) and by diff
+};
+
+class Trailings : public TraceFiles, public ::testing::WithParamInterface<Trailing> {};
+
+TEST_P(Trailings, AreTakenAsTheFormatsOwnToolTakesThem) {
+    const Format& format = GetParam().format;
+    plainTrace();
+    const std::string packed = folder.file(std::string("t.jsonl") + format.suffix);
+    ASSERT_EQ(run({"--trace", packed}), 0) << err.str();
+    const std::string stream = program::read(packed);
+    const std::string file =
+        folder.write(std::string("trailing") + format.suffix, stream + GetParam().bytes);
+    EXPECT_EQ(shell(std::string(format.unpack) + " '" + file + "' >/dev/null 2>&1") == 0,
+              GetParam().taken)
+        << "the system's own tool does otherwise";
+    const int status = diff({folder.file("plain.jsonl"), file});
+    if (GetParam().taken) {
+        EXPECT_EQ(status, 0) << err.str();
+        return;
+    }
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(err.str(), "retinue-host: " + file + ": the " + format.data + " data ends after " +
+                             std::to_string(stream.size()) + " bytes, and what follows is not " +
+                             format.data + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Trailings,
+    ::testing::Values(Trailing{"GzipZeros", gzip, std::string(17, '\0'), true},
+                      Trailing{"GzipGarbage", gzip, "garbage!", false},
+                      Trailing{"GzipZerosThenGarbage", gzip, std::string(4, '\0') + "x", false},
+                      Trailing{"XzPaddingOfWholeWords", xz, std::string(16, '\0'), true},
+                      Trailing{"XzZerosNotWholeWords", xz, std::string(3, '\0'), false},
+                      Trailing{"XzShortGarbage", xz, "garbage!", false},
+                      Trailing{"XzLongGarbage", xz, std::string(100, 'g'), false},
+                      // a skippable frame: its magic, its length, and that many bytes
+                      Trailing{"ZstdSkippableFrame", zstd,
+                               std::string("\x53\x2A\x4D\x18\x05\0\0\0hello", 13), true},
+                      Trailing{"ZstdZeros", zstd, std::string(16, '\0'), false},
+                      Trailing{"ZstdGarbage", zstd, "garbage!", false},
+                      Trailing{"ZstdAPartOfItsMagic", zstd, "\x28\xB5", false}),
+    CaseName());
+
+// A report that can't be written is exit 2, as damage is: 1 would say the traces differ.
+TEST_F(TraceFiles, DiffWhoseReportCantBeWrittenIsExit2) {
+    const std::string plain = plainTrace();
+    const std::string other = folder.write("other.jsonl", trace(3));
+    for (const std::string& second : {folder.file("plain.jsonl"), other}) {
+        SCOPED_TRACE(second);
+        const program::Ran full =
+            program::run({"diff", folder.file("plain.jsonl"), second}, dir / "stdio", "/dev/full");
+        EXPECT_EQ(full.status, 2);
+        EXPECT_EQ(full.err,
+                  "retinue-host: standard output: cannot be written: No space left on device\n");
+        const program::Ran closed =
+            program::run({"diff", folder.file("plain.jsonl"), second}, dir / "stdio", "",
+                         program::withStandardOutputClosed());
+        EXPECT_EQ(closed.status, 2);
+        EXPECT_EQ(closed.err,
+                  "retinue-host: standard output: cannot be written: Bad file descriptor\n");
+    }
+    fs::remove_all(dir / "stdio");
+}
 
 // Two traces that part, one of them packed: where, as the comparison reports it, and exit 1.
 TEST_F(TraceFiles, DiffReportsTheFirstDifferenceAtItsLineAndFrame) {

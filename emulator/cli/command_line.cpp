@@ -24,9 +24,9 @@ std::string reasonOf(int error) {
     return error == 0 ? "the write failed" : std::generic_category().message(error);
 }
 
-int failedStandardOutput(std::ostream& err, int error) {
+int failedStandardOutput(std::ostream& err, int error, int status) {
     err << "retinue-host: standard output: cannot be written: " << reasonOf(error) << '\n';
-    return 1;
+    return status;
 }
 
 namespace {

@@ -124,9 +124,9 @@ struct Program {
 int runProgram(const Program& program, const std::vector<std::string>& args, std::ostream& out,
                std::ostream& err);
 
-// Says on `err` that standard output failed with `error` (an errno, 0 when unknown); returns 1,
-// the exit status for it.
-int failedStandardOutput(std::ostream& err, int error);
+// Says on `err` that standard output failed with `error` (an errno, 0 when unknown); returns
+// `status`, the command's exit status for it.
+int failedStandardOutput(std::ostream& err, int error, int status = 1);
 
 // The system's words for `error`, an errno; 0 for a failure it gave no reason for.
 std::string reasonOf(int error);

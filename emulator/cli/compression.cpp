@@ -35,17 +35,34 @@ constexpr std::string_view magicNumbers[] = {
 };
 static_assert(std::size(magicNumbers) == std::size(compressionNames));
 
+// Whether `bytes` begin a stream of `c`: its magic number, or for zstd a skippable frame's,
+// 0x184D2A50 to 0x184D2A5F, which libzstd passes over.
+bool startsStream(Compression c, std::string_view bytes) {
+    if (bytes.starts_with(magicNumbers[static_cast<std::size_t>(c)])) return true;
+    return c == Compression::zstd && bytes.size() >= 4 &&
+           (static_cast<unsigned char>(bytes[0]) & 0xF0) == 0x50 &&
+           bytes.substr(1, 3) == "\x2A\x4D\x18";
+}
+
 }  // namespace
 
 Compression compressionOfName(std::string_view path) {
-    for (std::size_t c = 1; c < std::size(compressionNames); ++c)
-        if (path.ends_with(compressionNames[c].suffix)) return static_cast<Compression>(c);
+    // a suffix's letter, and the name's in either case
+    const auto sameLetter = [](char lower, char given) {
+        return lower == (given >= 'A' && given <= 'Z' ? static_cast<char>(given + 32) : given);
+    };
+    for (std::size_t c = 1; c < std::size(compressionNames); ++c) {
+        const std::string_view suffix = compressionNames[c].suffix;
+        if (path.size() >= suffix.size() &&
+            std::equal(suffix.begin(), suffix.end(), path.end() - suffix.size(), sameLetter))
+            return static_cast<Compression>(c);
+    }
     return Compression::none;
 }
 
 Compression compressionOfData(std::string_view start) {
     for (std::size_t c = 1; c < std::size(magicNumbers); ++c)
-        if (start.starts_with(magicNumbers[c])) return static_cast<Compression>(c);
+        if (startsStream(static_cast<Compression>(c), start)) return static_cast<Compression>(c);
     return Compression::none;
 }
 
@@ -91,8 +108,9 @@ namespace {
 // Level 1, with its window of 512 KB: a frame of the menus repeats the frame before it, a few
 // tens of KB back, which the window holds many times over. Long-distance matching, made for
 // repeats further back, made the trace an eighth smaller and its compression six times slower;
-// a worker thread to compress beside the run made it slower on a busy machine, and the file a
-// sixth larger.
+// zstd's own worker thread made it slower on a busy machine, and the file a sixth larger. The
+// run hands its trace to a thread of its own instead (threaded_output.h), which calls this one
+// stream as the run's thread would.
 class ZstdEncoder final : public Encoder {
   public:
     explicit ZstdEncoder(ByteOutput& out) : Encoder(out), context_(ZSTD_createCCtx()) {
@@ -101,6 +119,8 @@ class ZstdEncoder final : public Encoder {
             return;
         }
         ZSTD_CCtx_setParameter(context_, ZSTD_c_compressionLevel, 1);
+        // the content's checksum at each frame's end, which zstd -d and the reader below verify
+        ZSTD_CCtx_setParameter(context_, ZSTD_c_checksumFlag, 1);
     }
     ~ZstdEncoder() override { ZSTD_freeCCtx(context_); }
 
@@ -183,52 +203,105 @@ class GzipEncoder final : public Encoder {
 
 // ---- decoders
 
-Decoder::Decoder(ByteSource& in) : in_(in), input_(std::make_unique<char[]>(pieceSize)) {}
+namespace {
 
-std::size_t Decoder::more(const char*& next) {
-    if (ended_) return 0;
-    const std::size_t read = in_.read(input_.get(), pieceSize);
-    next = input_.get();
-    ended_ = read == 0;
-    return read;
+// What a format's own tool takes after the end of a stream, beside another stream.
+enum class Padding : std::uint8_t {
+    none,   // nothing: zstd -d refuses any other byte
+    words,  // zero bytes in fours, between streams and after the last: xz's stream padding
+    atEnd,  // zero bytes, any number of them, to the end of the file: gzip -d takes them
+};
+constexpr Padding paddings[] = {Padding::none, Padding::none, Padding::words, Padding::atEnd};
+static_assert(std::size(paddings) == std::size(compressionNames));
+
+}  // namespace
+
+Decoder::Decoder(ByteSource& in, Compression compression)
+    : in_(in), compression_(compression), buffer_(std::make_unique<char[]>(pieceSize)) {}
+
+std::string_view Decoder::input(std::size_t least) {
+    if (end_ - at_ < least && !ended_) {
+        std::memmove(buffer_.get(), buffer_.get() + at_, end_ - at_);
+        end_ -= at_;
+        at_ = 0;
+        while (end_ < least && !ended_) {
+            const std::size_t read = in_.read(buffer_.get() + end_, pieceSize - end_);
+            ended_ = read == 0;
+            end_ += read;
+        }
+    }
+    return {buffer_.get() + at_, end_ - at_};
 }
 
-void Decoder::cutShort(std::string_view name) {
-    throw std::runtime_error("the " + std::string(name) +
-                             " data is cut short: the file is not whole");
+void Decoder::take(std::size_t count) {
+    at_ += count;
+    taken_ += count;
 }
 
-void Decoder::damaged(std::string_view name, const std::string& why) {
-    throw std::runtime_error("the " + std::string(name) + " data is damaged: " + why);
+bool Decoder::anotherStream() {
+    const std::uint64_t end = taken_;
+    const Padding padding = paddings[static_cast<std::size_t>(compression_)];
+    const std::size_t magic = magicNumbers[static_cast<std::size_t>(compression_)].size();
+    std::uint64_t zeros = 0;
+    std::string_view next = input(magic);
+    while (padding != Padding::none && !next.empty() && next.front() == '\0') {
+        const std::size_t run = std::min(next.find_first_not_of('\0'), next.size());
+        take(run);
+        zeros += run;
+        next = input(magic);
+    }
+    const bool padded = padding != Padding::words || zeros % 4 == 0;
+    if (next.empty() && padded) return false;
+    if (!next.empty() && (zeros == 0 || (padding == Padding::words && padded)) &&
+        startsStream(compression_, next))
+        return true;
+    throw std::runtime_error("the " + name() + " data ends after " + std::to_string(end) +
+                             " bytes, and what follows is not " + name());
+}
+
+void Decoder::cutShort() const {
+    throw std::runtime_error("the " + name() + " data is cut short: the file is not whole");
+}
+
+void Decoder::damaged(const std::string& why) const {
+    throw std::runtime_error("the " + name() + " data is damaged: " + why);
+}
+
+std::string Decoder::name() const {
+    return std::string(compressionNames[static_cast<std::size_t>(compression_)].name);
 }
 
 namespace {
 
 #if RETINUE_ZSTD
-// Frames one after another, as zstd -d reads them, with a window of up to 128 MB, as it allows.
+// Frames one after another, as zstd -d reads them, with a window of up to 128 MB, as it allows;
+// each frame's checksum, when it has one, is verified at its end.
 class ZstdDecoder final : public Decoder {
   public:
-    explicit ZstdDecoder(ByteSource& in) : Decoder(in), context_(ZSTD_createDCtx()) {
+    explicit ZstdDecoder(ByteSource& in)
+        : Decoder(in, Compression::zstd), context_(ZSTD_createDCtx()) {
         if (context_ == nullptr) throw std::runtime_error("zstd: out of memory");
     }
     ~ZstdDecoder() override { ZSTD_freeDCtx(context_); }
 
     std::size_t read(char* data, std::size_t size) override {
         ZSTD_outBuffer out{data, size, 0};
-        while (out.pos == 0 && size > 0) {
-            // a call that filled its output may have more to give before it needs input
-            if (in_.pos == in_.size && !outputFull_) {
-                const char* next = nullptr;
-                const std::size_t read = more(next);
-                if (read == 0) {
-                    if (frameOpen_) cutShort("zstd");
+        while (out.pos == 0 && size > 0 && !finished_) {
+            if (!frameOpen_) {
+                if (!anotherStream()) {
+                    finished_ = true;
                     break;
                 }
-                in_ = {next, read, 0};
+                frameOpen_ = true;
             }
-            const std::size_t left = ZSTD_decompressStream(context_, &out, &in_);
-            if (ZSTD_isError(left)) damaged("zstd", ZSTD_getErrorName(left));
-            frameOpen_ = left != 0;
+            const std::string_view bytes = input();
+            // a call that filled its output may have more to give before it needs input
+            if (bytes.empty() && !outputFull_) cutShort();
+            ZSTD_inBuffer in{bytes.data(), bytes.size(), 0};
+            const std::size_t left = ZSTD_decompressStream(context_, &out, &in);
+            take(in.pos);
+            if (ZSTD_isError(left)) damaged(ZSTD_getErrorName(left));
+            frameOpen_ = left != 0;  // 0: the frame is ended and all of it given
             outputFull_ = out.pos == out.size;
         }
         return out.pos;
@@ -236,58 +309,83 @@ class ZstdDecoder final : public Decoder {
 
   private:
     ZSTD_DCtx* context_;
-    ZSTD_inBuffer in_{nullptr, 0, 0};
-    bool frameOpen_ = false;  // a frame is begun and not ended
+    bool frameOpen_ = true;  // a frame is begun and not ended; the first at the file's start
     bool outputFull_ = false;
+    bool finished_ = false;
 };
 #endif
 
 #if RETINUE_LZMA
-// Streams one after another, as xz -d reads them.
+// liblzma's failures in xz's own words.
+std::string lzmaReason(lzma_ret ret) {
+    switch (ret) {
+        case LZMA_MEM_ERROR:
+            return "out of memory";
+        case LZMA_FORMAT_ERROR:
+            return "File format not recognized";
+        case LZMA_OPTIONS_ERROR:
+            return "Unsupported options";
+        case LZMA_DATA_ERROR:
+            return "Compressed data is corrupt";
+        default:
+            return "liblzma error " + std::to_string(ret);
+    }
+}
+
+// Streams one after another, as xz -d reads them, each with its check verified.
 class XzDecoder final : public Decoder {
   public:
-    explicit XzDecoder(ByteSource& in) : Decoder(in) {
-        if (lzma_stream_decoder(&stream_, UINT64_MAX, LZMA_CONCATENATED) != LZMA_OK)
-            throw std::runtime_error("xz: out of memory");
-    }
+    explicit XzDecoder(ByteSource& in) : Decoder(in, Compression::xz) { start(); }
     ~XzDecoder() override { lzma_end(&stream_); }
 
     std::size_t read(char* data, std::size_t size) override {
         stream_.next_out = reinterpret_cast<std::uint8_t*>(data);
         stream_.avail_out = size;
         while (!finished_ && stream_.avail_out == size && size > 0) {
-            if (stream_.avail_in == 0 && !inputEnded_) {
-                const char* next = nullptr;
-                stream_.avail_in = more(next);
-                stream_.next_in = reinterpret_cast<const std::uint8_t*>(next);
-                inputEnded_ = stream_.avail_in == 0;
+            if (!streamOpen_) {
+                if (!anotherStream()) {
+                    finished_ = true;
+                    break;
+                }
+                start();
             }
+            const std::string_view bytes = input();
+            stream_.next_in = reinterpret_cast<const std::uint8_t*>(bytes.data());
+            stream_.avail_in = bytes.size();
             // only told that the input has ended does the decoder say whether the data did
-            const lzma_ret ret = lzma_code(&stream_, inputEnded_ ? LZMA_FINISH : LZMA_RUN);
+            const lzma_ret ret = lzma_code(&stream_, bytes.empty() ? LZMA_FINISH : LZMA_RUN);
+            take(bytes.size() - stream_.avail_in);
             if (ret == LZMA_STREAM_END) {
-                finished_ = true;
+                streamOpen_ = false;
             } else if (ret == LZMA_BUF_ERROR ||
-                       (ret == LZMA_OK && inputEnded_ && stream_.avail_out == size)) {
-                cutShort("xz");
+                       (ret == LZMA_OK && bytes.empty() && stream_.avail_out == size)) {
+                cutShort();
             } else if (ret != LZMA_OK) {
-                damaged("xz", "liblzma error " + std::to_string(ret));
+                damaged(lzmaReason(ret));
             }
         }
         return size - stream_.avail_out;
     }
 
   private:
+    // A stream begins; the one before, if any, has ended.
+    void start() {
+        if (lzma_stream_decoder(&stream_, UINT64_MAX, 0) != LZMA_OK)
+            throw std::runtime_error("xz: out of memory");
+        streamOpen_ = true;
+    }
+
     lzma_stream stream_ = LZMA_STREAM_INIT;
-    bool inputEnded_ = false;
+    bool streamOpen_ = false;
     bool finished_ = false;
 };
 #endif
 
 #if RETINUE_ZLIB
-// Members one after another, as gzip -d reads them.
+// Members one after another, as gzip -d reads them, each with its CRC and length verified.
 class GzipDecoder final : public Decoder {
   public:
-    explicit GzipDecoder(ByteSource& in) : Decoder(in) {
+    explicit GzipDecoder(ByteSource& in) : Decoder(in, Compression::gzip) {
         if (inflateInit2(&stream_, 15 + 16) != Z_OK)
             throw std::runtime_error("gzip: out of memory");
     }
@@ -295,34 +393,31 @@ class GzipDecoder final : public Decoder {
 
     std::size_t read(char* data, std::size_t size) override {
         std::size_t done = 0;
-        while (done == 0 && size > 0) {
-            // a call that filled its output may have more to give before it needs input
-            if (stream_.avail_in == 0 && !outputFull_) {
-                const char* next = nullptr;
-                const std::size_t read = more(next);
-                if (read == 0) {
-                    if (memberOpen_) cutShort("gzip");
+        while (done == 0 && size > 0 && !finished_) {
+            if (!memberOpen_) {
+                if (!anotherStream()) {
+                    finished_ = true;
                     break;
                 }
-                stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(next));
-                stream_.avail_in = static_cast<uInt>(read);
-            }
-            if (!memberOpen_) {
-                // another member follows the one ended
-                if (inflateReset(&stream_) != Z_OK) damaged("gzip", "zlib cannot start again");
+                if (inflateReset(&stream_) != Z_OK) damaged("zlib cannot start again");
                 memberOpen_ = true;
             }
+            const std::string_view bytes = input();
+            // a call that filled its output may have more to give before it needs input
+            if (bytes.empty() && !outputFull_) cutShort();
+            stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+            stream_.avail_in = static_cast<uInt>(bytes.size());           // a piece at most
             const std::size_t n = std::min<std::size_t>(size, 1u << 30);  // zlib counts in 32 bits
             stream_.next_out = reinterpret_cast<Bytef*>(data);
             stream_.avail_out = static_cast<uInt>(n);
             const int ret = inflate(&stream_, Z_NO_FLUSH);
+            take(bytes.size() - stream_.avail_in);
             done = n - stream_.avail_out;
             outputFull_ = stream_.avail_out == 0;
             if (ret == Z_STREAM_END) {
                 memberOpen_ = false;
             } else if (ret != Z_OK && ret != Z_BUF_ERROR) {
-                damaged("gzip",
-                        stream_.msg != nullptr ? stream_.msg : "zlib error " + std::to_string(ret));
+                damaged(stream_.msg != nullptr ? stream_.msg : "zlib error " + std::to_string(ret));
             }
         }
         return done;
@@ -330,8 +425,9 @@ class GzipDecoder final : public Decoder {
 
   private:
     z_stream stream_{};
-    bool memberOpen_ = true;
+    bool memberOpen_ = true;  // the first member starts the file
     bool outputFull_ = false;
+    bool finished_ = false;
 };
 #endif
 

@@ -73,8 +73,10 @@ class Encoder : public ByteOutput {
 // An encoder of `c` into `out`; null for none, or one this build can't write.
 std::unique_ptr<Encoder> makeEncoder(Compression c, ByteOutput& out);
 
-// The bytes of another source, compressed, as they are decompressed. read() throws
-// std::runtime_error saying why, without naming the file, when the data is damaged or cut short.
+// The bytes of another source, compressed, as they are decompressed: stream after stream, as the
+// format's own tool reads them, with the padding between or after them that it allows. read()
+// throws std::runtime_error saying why, without naming the file, when the data is damaged, cut
+// short, or followed by bytes that are not of the format.
 class Decoder : public ByteSource {
   public:
     virtual ~Decoder() = default;
@@ -82,15 +84,26 @@ class Decoder : public ByteSource {
     Decoder& operator=(const Decoder&) = delete;
 
   protected:
-    explicit Decoder(ByteSource& in);
-    // The next piece of the compressed input, at `next`; 0 at its end.
-    std::size_t more(const char*& next);
-    [[noreturn]] static void cutShort(std::string_view name);
-    [[noreturn]] static void damaged(std::string_view name, const std::string& why);
+    Decoder(ByteSource& in, Compression compression);
+    // The compressed bytes not yet taken, at least `least` of them unless the input ends first:
+    // empty only at its end.
+    std::string_view input(std::size_t least = 1);
+    // The decompressor took the first `count` bytes of input().
+    void take(std::size_t count);
+    // Once a stream has ended: true when another begins at input(); false when the input ends
+    // there, after any padding the format allows. Throws for anything else.
+    bool anotherStream();
+    [[noreturn]] void cutShort() const;
+    [[noreturn]] void damaged(const std::string& why) const;
 
   private:
+    std::string name() const;  // "zstd"
+
     ByteSource& in_;
-    std::unique_ptr<char[]> input_;
+    Compression compression_;
+    std::unique_ptr<char[]> buffer_;  // input read ahead, from at_ to end_
+    std::size_t at_ = 0, end_ = 0;
+    std::uint64_t taken_ = 0;  // bytes of the input taken, in all
     bool ended_ = false;
 };
 

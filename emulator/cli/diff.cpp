@@ -35,6 +35,11 @@ int diffTraces(const DiffRequest& request, std::ostream& out, std::ostream& err)
         comparison.write(piece.get(), n);
     }
     const bool same = comparison.finish();
+    // a difference may be damage, which each stream's check, at its end, tells
+    if (!same) {
+        first.verifyToEnd();
+        second.verifyToEnd();
+    }
 
     errno = 0;
     if (same)
@@ -43,7 +48,8 @@ int diffTraces(const DiffRequest& request, std::ostream& out, std::ostream& err)
     else
         out << comparison.report(inputName(request.first), inputName(request.second));
     out.flush();
-    if (!out) return failedStandardOutput(err, errno);
+    // 1 says they differ: a report that can't be written says nothing of them
+    if (!out) return failedStandardOutput(err, errno, 2);
     return same ? 0 : 1;
 }
 

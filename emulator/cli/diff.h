@@ -7,8 +7,8 @@
 namespace emu {
 
 // The diff command, for a program's command line. Exit status: 0 the same; 1 they part (where,
-// with the events around it, on standard output); 2 a file that can't be read or isn't a trace
-// (one line).
+// with the events around it, on standard output); 2 a file that can't be read, isn't a trace or
+// is damaged, or a report that can't be written (one line).
 Command declareDiff();
 
 }  // namespace emu

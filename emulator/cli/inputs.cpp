@@ -8,6 +8,7 @@
 
 #include "base/quote.h"
 #include "cli/command_line.h"
+#include "cli/device_names.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -55,6 +56,8 @@ std::string readStandardInput() {
 }  // namespace
 
 Scenario readScenario(const std::string& path) {
+    if (const std::string why = deviceRefusal(path); !why.empty())
+        throw UsageError(printable(path) + ": " + why);
     const std::string text = path == standardInput ? readStandardInput() : readFile(path);
     try {
         return parseScenario(text);

@@ -303,6 +303,20 @@ fs::path folderOf(const fs::path& path) {
 
 }  // namespace
 
+void startApartFromSignals(const std::function<void()>& start) {
+#ifndef _WIN32
+    // SIGPIPE, which a failed write sends to the thread that wrote, stays the new thread's own
+    sigset_t held = SignalsHeld::cleaned();
+    sigdelset(&held, SIGPIPE);
+    sigset_t previous;
+    pthread_sigmask(SIG_BLOCK, &held, &previous);
+    start();
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+#else
+    start();  // a console's Ctrl-C runs on a thread of its own anyway
+#endif
+}
+
 bool keepStandardStreamsOpen() {
 #ifndef _WIN32
     for (int fd = 0; fd <= 2; ++fd) {

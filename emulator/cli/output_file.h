@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 
@@ -31,6 +32,11 @@ namespace emu {
 // way round, so that no file the program opens takes its place: a write to a closed standard
 // output still fails. Called first thing; false when the null device can't be opened.
 bool keepStandardStreamsOpen();
+
+// Calls `start`, which starts a thread, with the signals that remove the staged files held on
+// this thread: the new one holds them too, from its start, so that they are handled here, never
+// beside this thread's changes to the list of those files.
+void startApartFromSignals(const std::function<void()>& start);
 
 class OutputFile final : public ByteOutput {
   public:

@@ -1,6 +1,7 @@
 #include "cli/run.h"
 
 #include <cerrno>
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -9,6 +10,7 @@
 #include "cli/inputs.h"
 #include "cli/output_file.h"
 #include "cli/run_request.h"
+#include "cli/threaded_output.h"
 #include "game/menu_screen.h"
 #include "host/host.h"
 #include "picture/animation.h"
@@ -139,8 +141,25 @@ bool cannotBeWritten(std::ostream& err, const OutputFile& file) {
     return cannotBeWritten(err, file, file.reason());
 }
 
-// The run's outputs, each with the option that asked for it (--trace, --world, --png a.png@300),
-// in the order the options are listed.
+// An output of the run and the option that asked for it (--trace, --world, --png a.png@300):
+// its file, written through a compressor when its name asks for one, which works on a thread of
+// its own where the host has threads.
+struct Output {
+    std::string option;
+    std::unique_ptr<OutputFile> file;
+    std::unique_ptr<Encoder> encoder;
+    std::unique_ptr<ThreadedOutput> apart;  // the encoder, written on its own thread
+
+    ByteOutput& bytes() {
+        if (apart) return *apart;
+        return encoder ? static_cast<ByteOutput&>(*encoder) : *file;
+    }
+    bool failed() const {
+        return apart ? apart->failed() : file->failed() || (encoder && encoder->failed());
+    }
+};
+
+// The run's outputs, in the order the options are listed.
 class Outputs {
   public:
     explicit Outputs(const RunRequest& request) {
@@ -178,9 +197,15 @@ class Outputs {
         return true;
     }
 
-    // Every output is complete before any takes its place: closes them all, then puts each in
-    // place. False, with its line, at the first that fails; the others are then discarded.
+    // Every output is complete before any takes its place: ends each compressed stream, closes
+    // them all, then puts each in place. False, with its line, at the first that fails; the
+    // others are then discarded.
     bool finish(std::ostream& err) {
+        for (const Output& o : all_) {
+            if (o.apart) o.apart->finish();
+            if (o.encoder && !o.encoder->finish())
+                return cannotBeWritten(err, *o.file, o.encoder->reason());
+        }
         for (const Output& o : all_)
             if (!o.file->close()) return cannotBeWritten(err, *o.file);
         for (const Output& o : all_)
@@ -188,20 +213,22 @@ class Outputs {
         return true;
     }
 
-    OutputFile* trace = nullptr;
-    OutputFile* world = nullptr;
-    OutputFile* story = nullptr;
-    std::vector<OutputFile*> pictures, animations;
+    Output* trace = nullptr;
+    Output* world = nullptr;
+    Output* story = nullptr;
+    std::vector<Output*> pictures, animations;
 
   private:
-    struct Output {
-        std::string option;
-        std::unique_ptr<OutputFile> file;
-    };
-
-    OutputFile* add(std::string option, const std::string& path) {
-        all_.push_back({std::move(option), std::make_unique<OutputFile>(path)});
-        return all_.back().file.get();
+    Output* add(std::string option, const std::string& path) {
+        Output output{std::move(option), std::make_unique<OutputFile>(path), nullptr, nullptr};
+        output.encoder = makeEncoder(compressionOfName(path), *output.file);
+        if (output.encoder)
+            output.apart = makeThreadedOutput(*output.encoder,
+                                              [&encoder = *output.encoder, &file = *output.file] {
+                                                  return encoder.failed() || file.failed();
+                                              });
+        all_.push_back(std::move(output));
+        return &all_.back();
     }
 
     // The same file by device and inode, whatever the path says: a link, another spelling.
@@ -218,7 +245,7 @@ class Outputs {
                                  " being run; an output never replaces its input");
     }
 
-    std::vector<Output> all_;
+    std::deque<Output> all_;  // where each stays as others are added
 };
 
 // ---- the trace
@@ -236,17 +263,15 @@ class BothOutputs final : public ByteOutput {
     ByteOutput &a_, &b_;
 };
 
-// The trace as it streams to its output: compressed first when the file's name asks for it, and
-// heard only for the frames of its span. A frame's events are those that happen from its start to
-// the next frame's, each carrying its number; frame 0's begin with the plug-in's load. `digest`,
-// when given, hears the trace as it is, uncompressed, whether it goes to a file or not.
+// The trace as it streams to its output, and heard only for the frames of its span. A frame's
+// events are those that happen from its start to the next frame's, each carrying its number;
+// frame 0's begin with the plug-in's load. `digest`, when given, hears the trace as it is,
+// uncompressed, whether it goes to a file or not.
 class TraceStream {
   public:
-    TraceStream(const RunRequest& request, OutputFile* file, ByteOutput* digest)
-        : file_(file), span_(request.span) {
-        if (file != nullptr) encoder_ = makeEncoder(compressionOfName(*request.trace), *file);
-        ByteOutput* out = file;
-        if (encoder_) out = encoder_.get();
+    TraceStream(const RunRequest& request, Output* output, ByteOutput* digest)
+        : output_(output), span_(request.span) {
+        ByteOutput* out = output != nullptr ? &output->bytes() : nullptr;
         if (out != nullptr && digest != nullptr)
             out = &both_.emplace(*out, *digest);
         else if (out == nullptr)
@@ -269,26 +294,19 @@ class TraceStream {
         attached_ = in;
     }
 
-    // Once the output or the compressor has failed, the run stops early.
-    bool failed() const {
-        return (file_ != nullptr && file_->failed()) || (encoder_ != nullptr && encoder_->failed());
-    }
+    // Once the output or its compressor has failed, the run stops early.
+    bool failed() const { return output_ != nullptr && output_->failed(); }
 
-    // Hands on what is buffered and ends the compressed stream. False, with the line of the
-    // compressor's failure; the output's own is told when it is closed.
-    bool finish(std::ostream& err) {
-        if (writer_ == nullptr) return true;
-        writer_->flush();
-        return encoder_ == nullptr || encoder_->finish() ||
-               cannotBeWritten(err, *file_, encoder_->reason());
+    // Hands on what is buffered.
+    void finish() {
+        if (writer_ != nullptr) writer_->flush();
     }
 
   private:
     bool inSpan(std::uint64_t ms) const { return !span_ || (ms >= span_->from && ms < span_->to); }
 
-    OutputFile* file_;
+    Output* output_;
     std::optional<SpanArg> span_;
-    std::unique_ptr<Encoder> encoder_;
     std::optional<BothOutputs> both_;
     std::unique_ptr<TraceWriter> writer_;
     bool attached_ = false;
@@ -298,25 +316,25 @@ class TraceStream {
 // digest of its trace.
 class StoryStream {
   public:
-    explicit StoryStream(OutputFile* file) : file_(file) {}
+    explicit StoryStream(Output* output) : output_(output) {}
 
     // What hears the trace for the story's last line; null for no story.
-    ByteOutput* digest() { return file_ != nullptr ? &digest_ : nullptr; }
+    ByteOutput* digest() { return output_ != nullptr ? &digest_ : nullptr; }
     void begin(Host& host) {
-        if (file_ == nullptr) return;
-        story_ = std::make_unique<Story>(host, *file_);
+        if (output_ == nullptr) return;
+        story_ = std::make_unique<Story>(host, output_->bytes());
         host.attach(*story_);
     }
     void shown(std::uint64_t start) {
         if (story_) story_->shown(start);
     }
-    bool failed() const { return file_ != nullptr && file_->failed(); }
+    bool failed() const { return output_ != nullptr && output_->failed(); }
     void finish() {
         if (story_) story_->finish(digest_);
     }
 
   private:
-    OutputFile* file_;
+    Output* output_;
     TraceDigest digest_;
     std::unique_ptr<Story> story_;
 };
@@ -368,15 +386,15 @@ void play(Host& host, std::uint64_t endMs, Takes& takes, ScreenPrinter& screens,
     }
 }
 
-// Writes `drawn` to `file`; false, with its line, when the frames could not be drawn.
-bool writeDrawn(OutputFile& file, const std::string& path, const std::string& drawn,
+// Writes `drawn` to `output`; false, with its line, when the frames could not be drawn.
+bool writeDrawn(Output& output, const std::string& path, const std::string& drawn,
                 const Options& options, std::ostream& err) {
     if (drawn.empty()) {
         err << "retinue-host: " << printable(path) << ": cannot be drawn at " << options.screenWidth
             << "x" << options.screenHeight << '\n';
         return false;
     }
-    file.write(drawn.data(), drawn.size());
+    output.bytes().write(drawn.data(), drawn.size());
     return true;
 }
 
@@ -385,7 +403,7 @@ bool writeEnd(Outputs& outputs, Takes& takes, const RunRequest& request, const H
               const Options& options, std::ostream& err) {
     if (outputs.world != nullptr) {
         const std::string json = worldJson(host.world());
-        outputs.world->write(json.data(), json.size());
+        outputs.world->bytes().write(json.data(), json.size());
     }
     for (std::size_t i = 0; i < outputs.pictures.size(); ++i)
         if (!writeDrawn(*outputs.pictures[i], request.pictures[i].path, takes.picture(i), options,
@@ -422,7 +440,7 @@ int runScenario(const RunRequest& request, std::ostream& out, std::ostream& err)
     Takes takes(request);
     ScreenPrinter screens(out, request.show);
     play(*host, scenario.endMs, takes, screens, trace, story);
-    if (!trace.finish(err)) return 1;
+    trace.finish();
     story.finish();
     if (!screens.finish()) return failedStandardOutput(err, screens.error());
 

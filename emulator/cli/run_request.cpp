@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "cli/compression.h"
+#include "cli/device_names.h"
 #include "picture/picture.h"
 
 namespace emu {
@@ -14,9 +15,11 @@ namespace {
 
 constexpr std::string_view standardStreams = "; - is standard output";
 
-std::string outputPath(const OptionValue& value) {
-    if (value.text().empty()) value.fail("the path is empty");
-    return value.text();
+// A path given to an option: one that names a file, not a device of the system.
+std::string filePath(const OptionValue& value, std::string path) {
+    if (path.empty()) value.fail("the path is empty");
+    if (const std::string why = deviceRefusal(path); !why.empty()) value.failAsGiven(why);
+    return path;
 }
 
 // frame,native,key,tick,wait: the kinds a trace may be cut to; a fault is always traced
@@ -39,6 +42,8 @@ std::uint32_t eventMask(const OptionValue& value) {
         const std::string_view name = rest.substr(0, comma);
         if (name == eventKindNames[static_cast<std::size_t>(EventKind::fault)])
             value.fail("faults are always traced; LIST names the other kinds, of " + tracedKinds());
+        if (name == "none")
+            value.fail("none stands alone: it traces the faults alone, and takes no other kind");
         std::size_t k = 0;
         while (k < std::size(eventKindNames) && eventKindNames[k] != name)
             ++k;
@@ -67,23 +72,35 @@ void readAnswer(RunRequest& request, const OptionValue& value) {
         field = value.number<typename std::remove_reference_t<decltype(field)>::value_type>();
 }
 
-// A trace's file: compressed as written when its name ends in a suffix this host writes.
-std::string tracePath(const OptionValue& value) {
-    std::string path = outputPath(value);
+// The file of a trace or the world: compressed as written when its name ends in a suffix this
+// host writes, in any case.
+std::string outputPath(const OptionValue& value, std::string_view what) {
+    std::string path = filePath(value, value.text());
     const Compression c = compressionOfName(path);
     if (!compressionBuilt(c)) {
         const CompressionName& name = compressionNames[static_cast<std::size_t>(c)];
-        value.failAsGiven("this host writes no " + std::string(name.name) +
-                          " traces; the Linux host does" +
+        value.failAsGiven("this host writes no " + std::string(name.name) + " " +
+                          std::string(what) + "; the Linux host does" +
                           (builtSuffixes().empty() ? "" : ", and this one " + builtSuffixes()));
     }
     return path;
 }
 
-std::string traceHelp() {
-    std::string help = "writes the trace to FILE as it runs, a JSON object an event";
+std::string outputHelp(const std::string& what) {
+    std::string help = what;
     if (!builtSuffixes().empty()) help += ", compressed when FILE ends in " + builtSuffixes();
     return help + std::string(standardStreams);
+}
+
+// The file of a picture or an animation, which is never compressed: a name that asks for it is
+// refused.
+std::string picturePath(const OptionValue& value, std::string path, std::string_view format) {
+    const Compression c = compressionOfName(path);
+    if (c != Compression::none)
+        value.failAsGiven(
+            std::string(format) + " is written as it is, never compressed; give a name that " +
+            "doesn't end in " + std::string(compressionNames[static_cast<std::size_t>(c)].suffix));
+    return filePath(value, std::move(path));
 }
 
 SpanArg spanArg(const OptionValue& value) {
@@ -102,7 +119,7 @@ PictureArg pictureArg(const OptionValue& value) {
     if (at == std::string::npos || at == 0 || at + 1 == text.size())
         value.fail("expected FILE@MS, got " + quotedWord(text));
     if (text.compare(0, at, "-") == 0) value.failAsGiven("a picture goes to a file, not to -");
-    return {text, text.substr(0, at),
+    return {text, picturePath(value, text.substr(0, at), "a PNG"),
             value.number<std::uint64_t>(std::string_view(text).substr(at + 1))};
 }
 
@@ -117,7 +134,8 @@ AnimationArg animationArg(const OptionValue& value) {
     if (at == std::string::npos || at == 0 || split == std::string_view::npos)
         value.fail("expected FILE@FROM-TO or FILE@FROM-TO/N, got " + quotedWord(text));
     if (text.compare(0, at, "-") == 0) value.failAsGiven("an animation goes to a file, not to -");
-    AnimationArg arg{text, text.substr(0, at), value.number<std::uint64_t>(span.substr(0, split)),
+    AnimationArg arg{text, picturePath(value, text.substr(0, at), "a GIF"),
+                     value.number<std::uint64_t>(span.substr(0, split)),
                      value.number<std::uint64_t>(span.substr(split + 1))};
     if (slash != std::string_view::npos)
         arg.every = value.number<std::uint64_t>(times.substr(slash + 1));
@@ -158,15 +176,11 @@ std::vector<Option<RunRequest>> runOptions(const Plugin& linked) {
         {.name = "--plugin",
          .value = "FILE",
          .help = pluginHelp(linked.entry != nullptr),
-         .read =
-             [](R& r, const V& v) {
-                 if (v.text().empty()) v.fail("the path is empty");
-                 r.plugin.file = v.text();
-             }},
+         .read = [](R& r, const V& v) { r.plugin.file = filePath(v, v.text()); }},
         {.name = "--trace",
          .value = "FILE",
-         .help = traceHelp(),
-         .read = [](R& r, const V& v) { r.trace = tracePath(v); }},
+         .help = outputHelp("writes the trace to FILE as it runs, a JSON object an event"),
+         .read = [](R& r, const V& v) { r.trace = outputPath(v, "traces"); }},
         {.name = "--span",
          .value = "FROM-TO",
          .help = "traces only the frames that start from FROM ms to before TO ms; the run before "
@@ -174,15 +188,14 @@ std::vector<Option<RunRequest>> runOptions(const Plugin& linked) {
          .read = [](R& r, const V& v) { r.span = spanArg(v); }},
         {.name = "--world",
          .value = "FILE",
-         .help = "writes the world at the end to FILE as JSON" + std::string(standardStreams),
-         .read = [](R& r, const V& v) { r.world = outputPath(v); }},
+         .help = outputHelp("writes the world at the end to FILE as JSON"),
+         .read = [](R& r, const V& v) { r.world = outputPath(v, "worlds"); }},
         {.name = "--story",
          .value = "FILE",
-         .help = "writes the run to FILE as a person follows it, a line for each new screen, each "
-                 "native that acts, each change of the world and each fault, and last the trace's "
-                 "events and SHA-256" +
-                 std::string(standardStreams),
-         .read = [](R& r, const V& v) { r.story = outputPath(v); }},
+         .help = outputHelp("writes the run to FILE as a person follows it, a line for each new "
+                            "screen, each native that acts, each change of the world and each "
+                            "fault, and last the trace's events and SHA-256"),
+         .read = [](R& r, const V& v) { r.story = outputPath(v, "stories"); }},
         {.name = "--png",
          .value = "FILE@MS",
          .help = pictureHelp("draws the frame shown at MS ms to FILE as a PNG, on screens up "

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "cli/command_line.h"
+#include "cli/device_names.h"
 #include "cli/inputs.h"
 
 #ifdef _WIN32
@@ -99,6 +100,7 @@ std::string readSome(ByteSource& source, std::size_t count) {
 }  // namespace
 
 TraceInput::TraceInput(std::string path) : path_(std::move(path)) {
+    if (const std::string why = deviceRefusal(path_); !why.empty()) fail(why);
     std::string head;
     try {
         file_ = std::make_unique<File>(path_);
@@ -129,6 +131,14 @@ std::size_t TraceInput::read(char* data, std::size_t size) {
         return trace_->read(data, size);
     } catch (const std::exception& e) {
         fail(e.what());
+    }
+}
+
+void TraceInput::verifyToEnd() {
+    if (decoder_ == nullptr) return;
+    constexpr std::size_t pieceSize = 1 << 18;
+    const std::unique_ptr<char[]> piece = std::make_unique<char[]>(pieceSize);
+    while (read(piece.get(), pieceSize) != 0) {
     }
 }
 

@@ -23,6 +23,9 @@ class TraceInput final : public ByteSource {
     // The trace's next bytes, decompressed. Throws UsageError, naming the file, when they can't
     // be had: the file can't be read, or its compressed data is damaged or cut short.
     std::size_t read(char* data, std::size_t size) override;
+    // Reads a compressed trace on to its end, so that the check of each of its streams is
+    // verified, and throws as read() does when one fails. A plain trace has none: nothing is read.
+    void verifyToEnd();
 
   private:
     class File;

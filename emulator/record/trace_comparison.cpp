@@ -11,9 +11,11 @@ namespace {
 // What is read ahead of the first trace at once.
 constexpr std::size_t readAhead = 1 << 18;
 
-std::size_t linesIn(const std::string& text) {
-    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-}
+// A line of the report shows this much at most, and the bytes on either side of a difference
+// in a line cut short: a trace line takes under 200 bytes, and one of megabytes would bury the
+// report.
+constexpr std::size_t shownBytes = 256;
+constexpr std::size_t aroundBytes = 48;
 
 // The last `count` whole lines of `text`, which ends with a newline or a line's start; its first
 // line is whole only when `whole` says so.
@@ -31,19 +33,6 @@ std::vector<std::string_view> lastLines(std::string_view text, std::size_t count
     return out;
 }
 
-// The first `count` lines of `text`, the last of them perhaps cut short by its end.
-std::vector<std::string_view> firstLines(std::string_view text, std::size_t count) {
-    std::vector<std::string_view> out;
-    std::size_t from = 0;
-    while (from < text.size() && out.size() < count) {
-        const std::size_t end = text.find('\n', from);
-        out.push_back(text.substr(from, end == std::string_view::npos ? end : end - from));
-        if (end == std::string_view::npos) break;
-        from = end + 1;
-    }
-    return out;
-}
-
 // The frame of a trace line, as it says: the number after "frame":, or "" when it has none.
 std::string_view frameOf(std::string_view line) {
     constexpr std::string_view key = "\"frame\":";
@@ -56,7 +45,74 @@ std::string_view frameOf(std::string_view line) {
     return line.substr(from, end - from);
 }
 
+// The first `size` bytes of `text`, or fewer, so as not to end inside a UTF-8 character.
+std::string_view startOf(std::string_view text, std::size_t size) {
+    if (size >= text.size()) return text;
+    while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80)
+        --size;
+    return text.substr(0, size);
+}
+
+// "[...N bytes...]", where N bytes of a line are left out.
+std::string leftOut(std::uint64_t bytes) {
+    return "[..." + std::to_string(bytes) + " bytes...]";
+}
+
+// A line of `length` bytes that starts with `head`, as the report shows it: whole, or its start
+// and what is left out.
+std::string shownLine(std::string_view head, std::uint64_t length) {
+    if (length <= shownBytes) return std::string(head);
+    const std::string_view start = startOf(head, shownBytes);
+    return std::string(start) + leftOut(length - start.size());
+}
+
 }  // namespace
+
+// ---- the lines after the difference
+
+TraceComparison::Tail::Tail(std::size_t count, Line parting, std::uint64_t column)
+    : count_(count), column_(column), lines_{std::move(parting)} {}
+
+void TraceComparison::Tail::add(const char* data, std::size_t size) {
+    while (size > 0 && !complete()) {
+        if (lines_.back().ended) lines_.emplace_back();
+        Line& line = lines_.back();
+        const char* newline = static_cast<const char*>(std::memchr(data, '\n', size));
+        const std::size_t n = newline != nullptr ? static_cast<std::size_t>(newline - data) : size;
+        if (line.head.size() < shownBytes)
+            line.head.append(data, std::min(n, shownBytes - line.head.size()));
+        // the first line's bytes after the difference
+        if (lines_.size() == 1 && line.length < column_ + aroundBytes)
+            line.around.append(data,
+                               std::min<std::uint64_t>(n, column_ + aroundBytes - line.length));
+        line.length += n;
+        line.ended = newline != nullptr;
+        const std::size_t used = n + (line.ended ? 1 : 0);
+        data += used;
+        size -= used;
+    }
+}
+
+std::vector<std::string> TraceComparison::Tail::shown() const {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
+        if (line.length == 0 && !line.ended) break;  // ends there
+        if (line.length <= shownBytes || i > 0 || column_ + aroundBytes <= shownBytes) {
+            out.push_back(shownLine(line.head, line.length));
+        } else {
+            // its start, and the bytes about the difference, which lies past it
+            const std::string_view start = startOf(line.head, shownBytes / 2);
+            std::string text(start);
+            text += leftOut(line.aroundFrom - start.size());
+            text += line.around;
+            const std::uint64_t shownTo = line.aroundFrom + line.around.size();
+            if (shownTo < line.length) text += leftOut(line.length - shownTo);
+            out.push_back(std::move(text));
+        }
+    }
+    return out;
+}
 
 // ---- the comparison
 
@@ -81,7 +137,7 @@ bool TraceComparison::refill() {
 void TraceComparison::write(const char* data, std::size_t size) {
     if (parted_) {
         // only the lines after the difference are wanted, and only a few
-        if (linesIn(secondTail_) <= context_) secondTail_.append(data, size);
+        secondTail_.add(data, size);
         return;
     }
     while (size > 0) {
@@ -104,11 +160,23 @@ void TraceComparison::write(const char* data, std::size_t size) {
 
 void TraceComparison::keep(const char* data, std::size_t size) {
     const char* const end = data + size;
+    const char* lineStart = nullptr;  // of the last line begun in the data
     for (const char* p = data; p < end; ++p) {
         p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
         if (p == nullptr) break;
         ++lines_;
+        lineStart = p + 1;
     }
+    // the start of the line they share so far: in this data, or begun before it
+    if (lineStart != nullptr) {
+        column_ = static_cast<std::uint64_t>(end - lineStart);
+        lineHead_.assign(lineStart, std::min<std::size_t>(column_, shownBytes));
+    } else {
+        column_ += size;
+        if (lineHead_.size() < shownBytes)
+            lineHead_.append(data, std::min(size, shownBytes - lineHead_.size()));
+    }
+
     if (size >= window_) {
         shared_.assign(data + size - window_, window_);
         trimmed_ = true;
@@ -122,26 +190,31 @@ void TraceComparison::keep(const char* data, std::size_t size) {
 }
 
 // From here the two differ, or one of them has ended. Both tails start at the start of the line
-// they part in.
+// they part in, which is as much of it as is kept, and the bytes before the difference.
 void TraceComparison::part(const char* data, std::size_t size) {
     parted_ = true;
-    const std::size_t lineStart = shared_.rfind('\n');
-    const std::string begun = shared_.substr(lineStart == std::string::npos ? 0 : lineStart + 1);
-    secondTail_ = begun;
-    secondTail_.append(data, size);
-    firstTail_ = begun;
+    const std::size_t before =
+        static_cast<std::size_t>(std::min<std::uint64_t>(column_, aroundBytes));
+    Line parting{.head = lineHead_,
+                 .length = column_,
+                 .around = shared_.substr(shared_.size() - before),
+                 .aroundFrom = column_ - before,
+                 .ended = false};
+    secondTail_ = Tail(context_ + 1, parting, column_);
+    secondTail_.add(data, size);
+    firstTail_ = Tail(context_ + 1, std::move(parting), column_);
     takeFirstTail();
 }
 
 void TraceComparison::takeFirstTail() {
-    while (linesIn(firstTail_) <= context_ && refill()) {
-        firstTail_.append(buffer_.get() + at_, end_ - at_);
+    while (!firstTail_.complete() && refill()) {
+        firstTail_.add(buffer_.get() + at_, end_ - at_);
         at_ = end_;
     }
 }
 
 bool TraceComparison::settled() const {
-    return parted_ && linesIn(secondTail_) > context_;
+    return parted_ && secondTail_.complete();
 }
 
 bool TraceComparison::finish() {
@@ -151,16 +224,20 @@ bool TraceComparison::finish() {
 
 std::string TraceComparison::report(std::string_view first, std::string_view second) const {
     if (!parted_) return "";
-    const std::vector<std::string_view> a = firstLines(firstTail_, context_ + 1);
-    const std::vector<std::string_view> b = firstLines(secondTail_, context_ + 1);
+    const std::vector<std::string> a = firstTail_.shown(), b = secondTail_.shown();
     const std::uint64_t line = lines_ + 1;
 
-    std::string_view frame = a.empty() ? "" : frameOf(a[0]);
-    if (frame.empty() && !b.empty()) frame = frameOf(b[0]);
-    std::string out = "the traces part at line " + std::to_string(line);
+    std::string_view frame = frameOf(firstTail_.lines().front().head);
+    if (frame.empty()) frame = frameOf(secondTail_.lines().front().head);
+    std::string out = "the traces part at ";
+    // in a line cut short, the byte where they part
+    if (firstTail_.lines().front().length > shownBytes ||
+        secondTail_.lines().front().length > shownBytes)
+        out += "byte " + std::to_string(column_ + 1) + " of ";
+    out += "line " + std::to_string(line);
     if (!frame.empty()) out.append(", in frame ").append(frame);
-    out += "; the " + std::to_string(lines_) + (lines_ == 1 ? " event" : " events") +
-           " before it are the same\n";
+    out += "; the " + std::to_string(lines_) +
+           (lines_ == 1 ? " event before it is the same\n" : " events before it are the same\n");
 
     // each line shown under its number, the numbers aligned
     const std::size_t width = std::to_string(line + context_).size();
@@ -172,8 +249,8 @@ std::string TraceComparison::report(std::string_view first, std::string_view sec
     const std::vector<std::string_view> before = lastLines(shared_, context_, !trimmed_);
     if (!before.empty()) out += "before it, in both:\n";
     for (std::size_t i = 0; i < before.size(); ++i)
-        show(line - before.size() + i, before[i]);
-    auto side = [&](std::string_view name, const std::vector<std::string_view>& lines) {
+        show(line - before.size() + i, shownLine(before[i], before[i].size()));
+    auto side = [&](std::string_view name, const std::vector<std::string>& lines) {
         out.append(name).append(lines.empty() ? " ends there\n" : " has:\n");
         for (std::size_t i = 0; i < lines.size(); ++i)
             show(line + i, lines[i]);

@@ -8,6 +8,7 @@
 #   wine.sh stdout LINUX_HOST SCENARIO     the trace on standard output, the same bytes as Linux's
 #   wine.sh no-pictures SCENARIO OPTION    --png or --anim is refused, and its help says so
 #   wine.sh compressed LINUX_HOST SCENARIO  a .gz trace is Linux's trace; .zst and .xz are refused
+#   wine.sh devices SCENARIO               Windows device names are refused as outputs and inputs
 #   wine.sh stop
 #
 # From the environment: RETINUE_WINE and RETINUE_WINESERVER (the programs), RETINUE_WINDOWS_DIR
@@ -187,6 +188,33 @@ compressed() {
     echo "$(basename "$scenario"): the .gz trace under Wine is Linux's; .zst and .xz are refused"
 }
 
+# Windows device names, in any case and with any extension, are refused as outputs and inputs
+# with one line, before anything is read or written.
+devices() {
+    local scenario=$1 dir name status
+    dir=$(workdir devices)
+    for name in nul.jsonl aux.jsonl com1.gz LPT9.Jsonl Con; do
+        refused "$scenario" --trace "$(winpath "$dir/$name")" \
+            "--trace .*$name: [A-Z0-9]* names a device on Windows" "$dir/$name"
+    done
+    refused "$scenario" --world "$(winpath "$dir/prn.json")" \
+        "--world .*prn.json: PRN names a device on Windows" "$dir/prn.json"
+
+    # a scenario, and either trace of diff
+    status=0
+    "$RETINUE_WINE" "$RETINUE_WINDOWS_DIR/retinue-host.exe" run "$(winpath "$dir/nul.keys")" \
+        --plugin "$(winpath "$RETINUE_WINDOWS_DIR/retinue.asi")" >"$dir/out" 2>"$dir/err" ||
+        status=$?
+    told_once "$dir" $status "a scenario named for a device" \
+        "nul.keys: NUL names a device on Windows, in any folder and with any extension"
+    printf '' >"$dir/empty.jsonl"
+    status=0
+    "$RETINUE_WINE" "$RETINUE_WINDOWS_DIR/retinue-host.exe" diff "$(winpath "$dir/empty.jsonl")" \
+        "$(winpath "$dir/aux")" >"$dir/out" 2>"$dir/err" || status=$?
+    told_once "$dir" $status "a trace named for a device" "aux: AUX names a device on Windows"
+    echo "device names are refused as outputs and inputs"
+}
+
 case "${1:-}" in
     start) start ;;
     stop) stop ;;
@@ -196,5 +224,6 @@ case "${1:-}" in
     stdout) stdout "$2" "$3" ;;
     no-pictures) no_pictures "$2" "$3" ;;
     compressed) compressed "$2" "$3" ;;
-    *) fail "usage: wine.sh start | stop | trace LINUX_HOST SCENARIO | missing-host-dll SCENARIO | not-a-dll SCENARIO | stdout LINUX_HOST SCENARIO | no-pictures SCENARIO OPTION | compressed LINUX_HOST SCENARIO" ;;
+    devices) devices "$2" ;;
+    *) fail "usage: wine.sh start | stop | trace LINUX_HOST SCENARIO | missing-host-dll SCENARIO | not-a-dll SCENARIO | stdout LINUX_HOST SCENARIO | no-pictures SCENARIO OPTION | compressed LINUX_HOST SCENARIO | devices SCENARIO" ;;
 esac
