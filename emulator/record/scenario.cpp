@@ -12,6 +12,7 @@
 #include "base/quote.h"
 #include "game/keys.h"
 #include "host/host.h"
+#include "record/limits.h"
 
 namespace emu {
 
@@ -83,12 +84,15 @@ FrameRun frameRun(int line, std::string_view text) {
     const auto digits = [](std::string_view t) {
         return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
     };
-    const std::string why =
-        quotedWord(text) + " is not frames: MS or MSxCOUNT, each a whole number of 1 or more";
-    if (!digits(ms) || !digits(count)) throw ScenarioError(line, why);
+    const auto notFrames = [&] {
+        return ScenarioError(line, quotedWord(text) +
+                                       " is not frames: MS or MSxCOUNT, each a "
+                                       "whole number of 1 or more");
+    };
+    if (!digits(ms) || !digits(count)) throw notFrames();
     const FrameRun run{whole<std::uint32_t>(line, ms, "a frame's length in ms"),
                        whole<std::uint64_t>(line, count, "a count of frames")};
-    if (run.ms == 0 || run.count == 0) throw ScenarioError(line, why);
+    if (run.ms == 0 || run.count == 0) throw notFrames();
     return run;
 }
 
@@ -135,22 +139,39 @@ void readAt(Reader& r, Words w) {
     } else {
         throw ScenarioError(r.line, "expected 'at MS down|up|tap KEY [HOLD_MS]'");
     }
+    if (keys.size() > limits::keyChanges.value)
+        throw ScenarioError(r.line, refusal(limits::keyChanges));
 }
 
 void readEnd(Reader& r, Words w) {
     r.scenario.endMs = time(r.line, w[0]);
+    if (r.scenario.endMs > limits::endMs.value) throw ScenarioError(r.line, refusal(limits::endMs));
     r.endLine = r.line;
 }
 
+// Frames of one length in a row are one run, however many words list them.
 void readFrames(Reader& r, Words w) {
-    for (const std::string_view word : w)
-        r.scenario.frames.push_back(frameRun(r.line, word));
+    std::vector<FrameRun>& runs = r.scenario.frames;
+    for (const std::string_view word : w) {
+        const FrameRun run = frameRun(r.line, word);
+        if (!runs.empty() && runs.back().ms == run.ms &&
+            runs.back().count <= UINT64_MAX - run.count)
+            runs.back().count += run.count;
+        else
+            runs.push_back(run);
+        if (runs.size() > limits::frameRuns.value)
+            throw ScenarioError(r.line, refusal(limits::frameRuns));
+    }
 }
 
-// A model line: the model joins `models`.
+// A model line: the model joins `models`, once however often it is named.
 template <std::vector<std::string> WorldLines::*models>
 void readModel(Reader& r, Words w) {
-    (r.scenario.world.*models).push_back(modelName(r.line, w[0]));
+    std::vector<std::string>& named = r.scenario.world.*models;
+    std::string name = modelName(r.line, w[0]);
+    // named again, it is as named once: the world it sets is the same
+    if (std::find(named.begin(), named.end(), name) == named.end())
+        named.push_back(std::move(name));
 }
 
 void readStartTick(Reader& r, Words w) {
@@ -198,6 +219,8 @@ constexpr Instruction instructions[] = {
 // The line's own text: the bytes before its line feed, less a comment; a byte-order mark or a
 // carriage return where a line can't have one is refused.
 std::string_view lineText(int line, std::string_view text) {
+    if (text.size() > limits::lineBytes.value)
+        throw ScenarioError(line, refusal(limits::lineBytes));
     if (text.starts_with(byteOrderMark))
         throw ScenarioError(line, line == 1 ? "a second byte-order mark (U+FEFF); a file "
                                               "starts with one at most"
@@ -219,6 +242,8 @@ Scenario parseScenario(std::string_view text) {
     std::array<int, std::size(instructions)> seen{};
     std::vector<std::string_view> w;
 
+    if (text.size() > limits::scenarioBytes.value)
+        throw ScenarioError(0, refusal(limits::scenarioBytes));
     if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
         throw ScenarioError(1, "the file is UTF-16, by its byte-order mark; a scenario is UTF-8");
     if (text.starts_with(byteOrderMark)) text.remove_prefix(byteOrderMark.size());
@@ -253,6 +278,18 @@ Scenario parseScenario(std::string_view text) {
                                             std::to_string(endMs) + " ms (line " +
                                             std::to_string(r.endLine) + ")");
     return std::move(r.scenario);
+}
+
+std::string scenarioErrorLine(const std::string& name, const ScenarioError& error) {
+    // appended piece by piece: GCC 12 warns falsely of a literal joined to a string (-Wrestrict)
+    std::string out = name;
+    if (error.line != 0) {
+        out += ':';
+        out += std::to_string(error.line);
+    }
+    out += ": ";
+    out += error.what();
+    return out;
 }
 
 namespace {
