@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "key_repeats.h"
+#include "menu_tables.h"
 #include "play.h"
 #include "play/play_session.h"
 
@@ -178,8 +179,20 @@ TEST_P(Walks, AHeldKeyMovesAtThePressThenAtTheMenusPaceWhileItRepeats) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Walks,
     ::testing::Values(
-        WalkCase{"MainMenuDown", {VK_END}, VK_NUMPAD2, 33, 160, "WEAPONS", "APPEARANCE"},
-        WalkCase{"MainMenuDownSlowRepeat", {VK_END}, VK_NUMPAD2, 50, 160, "WEAPONS", "APPEARANCE"},
+        WalkCase{"MainMenuDown",
+                 {VK_END},
+                 VK_NUMPAD2,
+                 33,
+                 160,
+                 menuCaptions(mainMenu)[1],
+                 menuCaptions(mainMenu)[2]},
+        WalkCase{"MainMenuDownSlowRepeat",
+                 {VK_END},
+                 VK_NUMPAD2,
+                 50,
+                 160,
+                 menuCaptions(mainMenu)[1],
+                 menuCaptions(mainMenu)[2]},
         WalkCase{"SpawnGridRight", {VK_END, VK_NUMPAD5}, VK_NUMPAD6, 33, 112, "FRANKLIN", "TREVOR"},
         WalkCase{"SpawnGridPage", {VK_END, VK_NUMPAD5}, VK_NUMPAD2, 40, 208, "CAT", "PIG"}),
     CaseName());
