@@ -165,7 +165,7 @@ TEST_F(Play, AFrameDrawsTheTitleThenTheLinesThenTheActiveLineLast) {
 
 struct StyleCase {
     const char* name;
-    std::size_t line;  // in draw order
+    int line;  // in draw order; from the end where below 0
     emu::Rgba text, rect;
     float scale;
     std::int32_t font;
@@ -175,7 +175,10 @@ class Style : public Play, public ::testing::WithParamInterface<StyleCase> {};
 
 TEST_P(Style, LinesAreDrawnInTheirColoursScalesAndFonts) {
     openMainMenu(0);
-    const emu::ScreenLine line = emu::menuLines(host().screen()).at(GetParam().line);
+    const std::vector<emu::ScreenLine> lines = emu::menuLines(host().screen());
+    const int at = GetParam().line;
+    const emu::ScreenLine line =
+        lines.at(static_cast<std::size_t>(at < 0 ? static_cast<int>(lines.size()) + at : at));
     EXPECT_EQ(line.textColour, GetParam().text);
     EXPECT_EQ(line.rectColour, GetParam().rect);
     EXPECT_EQ(line.scale, GetParam().scale);
@@ -187,7 +190,7 @@ constexpr emu::Rgba white{255, 255, 255, 255}, black{0, 0, 0, 255}, red{255, 51,
 INSTANTIATE_TEST_SUITE_P(Table, Style,
                          ::testing::Values(StyleCase{"Title", 0, white, red, 0.5f, 1},
                                            StyleCase{"Ordinary", 1, white, black, 0.35f, 0},
-                                           StyleCase{"Active", 7, black, white, 0.4f, 0}),
+                                           StyleCase{"ActiveDrawnLast", -1, black, white, 0.4f, 0}),
                          CaseName());
 
 TEST_F(Play, ItemLinesSitAt36PixelSteps) {
@@ -196,10 +199,13 @@ TEST_F(Play, ItemLinesSitAt36PixelSteps) {
     std::vector<float> tops;
     for (const emu::Event* e : calls("draw_rect"))
         if (e->frame == 3) tops.push_back(e->argFloat(1) - e->argFloat(3) / 2 - 0.00278f);
-    ASSERT_EQ(tops.size(), 8u);
-    // title at 18; lines 1..6 at 36 i + 60; the active line 0 last, at 56
-    const float expected[] = {18, 96, 132, 168, 204, 240, 276, 56};
-    for (std::size_t i = 0; i < 8; ++i)
+    // the title at 18; the other lines at 36 i + 60; the active line 0 last, at 56
+    std::vector<float> expected = {18};
+    for (int i = 1; i < mainMenu.count; ++i)
+        expected.push_back(36.0f * static_cast<float>(i) + 60);
+    expected.push_back(56);
+    ASSERT_EQ(tops.size(), expected.size());
+    for (std::size_t i = 0; i < tops.size(); ++i)
         EXPECT_NEAR(tops[i] * 1000, expected[i], 1e-3) << i;
 }
 

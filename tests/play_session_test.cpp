@@ -208,10 +208,11 @@ TEST(Session, MarksTheNewestPedUntilItIsDeletedAndListsTheCallsThatDontDraw) {
     ASSERT_EQ(desk.session.current(), 257);
 
     desk.tap(VK_NUMPAD0, 1500);  // back to the main menu
-    for (const std::uint32_t t : {1800u, 2100u, 2400u, 2700u, 3000u})
+    std::uint32_t t = 1800;
+    for (int n = 0; n < mainMenu.count && desk.active() != "DELETE"; ++n, t += 300)
         desk.tap(VK_NUMPAD2, t);
     ASSERT_EQ(desk.active(), "DELETE");
-    desk.tap(VK_NUMPAD5, 3300);
+    desk.tap(VK_NUMPAD5, t);
     EXPECT_EQ(desk.session.current(), 0);
     EXPECT_THAT(desk.host().world().peds, ::testing::SizeIs(1));
 
@@ -222,9 +223,10 @@ TEST(Session, MarksTheNewestPedUntilItIsDeletedAndListsTheCallsThatDontDraw) {
         EXPECT_THAT(call, ::testing::Not(HasSubstr("draw_rect")));
         EXPECT_THAT(call, ::testing::Not(HasSubstr("text_")));
     }
-    // the last frame drew the main menu's eight lines, 21 calls each, and did nothing else
-    EXPECT_EQ(desk.session.frameDrawing(), 8u * 21u);
-    EXPECT_EQ(desk.session.frameCalls(), 8u * 21u);
+    // the last frame drew the main menu's title and lines, 21 calls each, and did nothing else
+    const auto lines = static_cast<std::size_t>(mainMenu.count) + 1;
+    EXPECT_EQ(desk.session.frameDrawing(), lines * 21);
+    EXPECT_EQ(desk.session.frameCalls(), lines * 21);
 }
 
 // After the menu closes the game's loop neither draws nor reads End for about two seconds. The

@@ -39,7 +39,7 @@ TEST_F(Play, MenuLinesStandOnTheirRectanglesARowEachAtEveryTerminalSize) {
     openMainMenu();
     press(VK_NUMPAD2, 200);
     const std::vector<emu::ScreenLine> lines = emu::menuLinesByPosition(host().screen());
-    ASSERT_EQ(lines.size(), 8u);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(mainMenu.count) + 1);
     for (const Size size : sizes) {
         const emu::Cells cells = emu::toCells(host().screen(), size.cols, size.rows);
         int previousRow = -1;
