@@ -176,23 +176,14 @@ TEST_P(Walks, AHeldKeyMovesAtThePressThenAtTheMenusPaceWhileItRepeats) {
     EXPECT_LE(moves.back().first, 2000u + c.paceMs + 16);
 }
 
+// The main menu's second and third lines: a walk down from the first reaches them in turn.
+const std::string mainSecond = menuCaptions(mainMenu)[1], mainThird = menuCaptions(mainMenu)[2];
+
 INSTANTIATE_TEST_SUITE_P(
     Table, Walks,
     ::testing::Values(
-        WalkCase{"MainMenuDown",
-                 {VK_END},
-                 VK_NUMPAD2,
-                 33,
-                 160,
-                 menuCaptions(mainMenu)[1],
-                 menuCaptions(mainMenu)[2]},
-        WalkCase{"MainMenuDownSlowRepeat",
-                 {VK_END},
-                 VK_NUMPAD2,
-                 50,
-                 160,
-                 menuCaptions(mainMenu)[1],
-                 menuCaptions(mainMenu)[2]},
+        WalkCase{"MainMenuDown", {VK_END}, VK_NUMPAD2, 33, 160, mainSecond, mainThird},
+        WalkCase{"MainMenuDownSlowRepeat", {VK_END}, VK_NUMPAD2, 50, 160, mainSecond, mainThird},
         WalkCase{"SpawnGridRight", {VK_END, VK_NUMPAD5}, VK_NUMPAD6, 33, 112, "FRANKLIN", "TREVOR"},
         WalkCase{"SpawnGridPage", {VK_END, VK_NUMPAD5}, VK_NUMPAD2, 40, 208, "CAT", "PIG"}),
     CaseName());
