@@ -92,6 +92,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ChordCase{"DownMovesOneLine", {VK_NUMPAD2}, true, 1, 0}),
     CaseName());
 
+TEST_F(Play, TheActiveLineWrapsAtBothEnds) {
+    openMainMenu(0);
+    press(VK_NUMPAD8, 200);
+    EXPECT_EQ(scriptState.mainMenuIndex, mainMenu.count - 1);
+    press(VK_NUMPAD2, 600);
+    EXPECT_EQ(scriptState.mainMenuIndex, 0);
+}
+
 TEST_F(Play, SelectAndLeaveTogetherSelectAndTheLeaveWaitsForTheNextReading) {
     host().runFrame();
     scriptState.mainMenuIndex = dismissAll;
