@@ -1,11 +1,12 @@
 // Fuzzes the scenario parser: any text either parses or is refused with a line number inside
-// the text; nothing else may happen. What parses is written back as text that parses again to a
-// scenario that writes the same text.
+// the text, or as a whole when it is larger than a scenario may be; nothing else may happen.
+// What parses is written back as text that parses again to a scenario that writes the same text.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "record/limits.h"
 #include "record/scenario.h"
 
 namespace {
@@ -32,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t lines = 1;
         for (const char c : text)
             lines += c == '\n' ? 1 : 0;
-        if (e.line < 1 || static_cast<std::size_t>(e.line) > lines) std::abort();
+        const bool tooLarge = size > emu::limits::scenarioBytes.value;
+        if (e.line < (tooLarge ? 0 : 1) || static_cast<std::size_t>(e.line) > lines) std::abort();
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 // The formation, appearance and misc options menus in the world: which ped or group each
 // selection reaches once several bodyguards have been spawned.
 #include "game/world.h"
+#include "menu_tables.h"
 #include "play.h"
 
 using ::testing::ElementsAre;
@@ -9,15 +10,15 @@ namespace {
 
 class Bodyguards : public Play {
   protected:
-    // From the open spawn menu: back to the main menu, then selects its `line`.
-    void fromSpawnTo(int line) {
+    // From the open spawn menu: back to the main menu, then chooses `caption` there.
+    void fromSpawnTo(std::string_view caption) {
         step(VK_NUMPAD0);
-        choose(scriptState.mainMenuIndex, line);
+        choose(caption);
     }
     // From an open sub-menu: back to the main menu, then spawns the next cell.
     void spawnAnother() {
         step(VK_NUMPAD0);
-        choose(scriptState.mainMenuIndex, 0);
+        choose("SPAWN");
         step(VK_NUMPAD6);
         step(VK_NUMPAD5);
     }
@@ -26,22 +27,22 @@ class Bodyguards : public Play {
 
 TEST_F(Bodyguards, AFormationReachesEveryMemberOfTheGroup) {
     spawnFirst(2);
-    fromSpawnTo(3);
-    choose(scriptState.formationMenuIndex, 2);
+    fromSpawnTo("FORMATION");
+    choose("2");
     EXPECT_EQ(world().groups.at(1).formation, 2);
     EXPECT_THAT(world().groupMembers(1), ElementsAre(0x100, 0x101));
     closeMenus();
     openMainMenu(cursor);
     cursor += 200;
     step(VK_NUMPAD5);  // the main menu reopens on FORMATION
-    EXPECT_EQ(shown()[0], "# BODYGUARD FORMATIONS");
-    EXPECT_EQ(shown()[3], "> 2");
+    EXPECT_EQ(shown()[0], std::string("# ") + formationMenu.title);
+    EXPECT_EQ(activeLine(), lineOf(formationMenu, "2"));
 }
 
 TEST_F(Bodyguards, InvincibilityStaysWithThePedThatWasCurrent) {
     spawnFirst(1);
-    fromSpawnTo(4);
-    choose(scriptState.miscOptionsMenuIndex, 0);
+    fromSpawnTo("MISC");
+    choose("SET INVINCIBLE");
     spawnAnother();
     EXPECT_TRUE(world().peds.at(0x100).invincible);
     EXPECT_FALSE(world().peds.at(0x101).invincible) << "a spawn sets no invincibility";
@@ -49,9 +50,9 @@ TEST_F(Bodyguards, InvincibilityStaysWithThePedThatWasCurrent) {
 
 TEST_F(Bodyguards, AppearanceReachesOnlyTheNewestPed) {
     spawnFirst(2);
-    fromSpawnTo(2);
-    choose(scriptState.appearanceMenuIndex, 1);
-    choose(scriptState.appearanceMenuIndex, 2);
+    fromSpawnTo("APPEARANCE");
+    choose("RANDOM HAT/GLASSES");
+    choose("RANDOM VARIATION");
     EXPECT_EQ(world().peds.at(0x100).props, 0);
     EXPECT_EQ(world().peds.at(0x100).variation, 0);
     EXPECT_EQ(world().peds.at(0x101).props, 1);
@@ -60,13 +61,13 @@ TEST_F(Bodyguards, AppearanceReachesOnlyTheNewestPed) {
 
 TEST_F(Bodyguards, ASecondBlipLeavesTheFirstOutOfReach) {
     spawnFirst(1);
-    fromSpawnTo(4);
-    choose(scriptState.miscOptionsMenuIndex, 2);
-    choose(scriptState.miscOptionsMenuIndex, 2);
+    fromSpawnTo("MISC");
+    choose("ADD BLIP");
+    choose("ADD BLIP");
     ASSERT_EQ(world().blips.size(), 2u);
     const std::int32_t first = world().blips.begin()->first;
     EXPECT_EQ(scriptState.bodyguardBlip, first + 1);
-    choose(scriptState.miscOptionsMenuIndex, 3);
+    choose("REMOVE BLIP");
     EXPECT_EQ(world().blips.size(), 1u);
     EXPECT_EQ(world().blips.begin()->first, first);
     EXPECT_EQ(scriptState.bodyguardBlip, 0) << "the host wrote 0 back";
@@ -74,22 +75,22 @@ TEST_F(Bodyguards, ASecondBlipLeavesTheFirstOutOfReach) {
 
 TEST_F(Bodyguards, RemoveBlipAfterANewSpawnRemovesTheEarlierPedsBlip) {
     spawnFirst(1);
-    fromSpawnTo(4);
-    choose(scriptState.miscOptionsMenuIndex, 2);
+    fromSpawnTo("MISC");
+    choose("ADD BLIP");
     spawnAnother();
-    fromSpawnTo(4);
-    choose(scriptState.miscOptionsMenuIndex, 3);
+    fromSpawnTo("MISC");
+    choose("REMOVE BLIP");
     EXPECT_TRUE(world().blips.empty());
     EXPECT_EQ(scriptState.currentBodyguard, 0x102) << "a blip took handle 0x101";
 }
 
 TEST_F(Bodyguards, WeaponsGoToTheNewestPedAndRemovalTakesAllOfThem) {
     spawnFirst(2);
-    fromSpawnTo(1);
-    choose(scriptState.weaponsMenuIndex, 3);
-    choose(scriptState.pistolsMenuIndex, 0);
-    choose(scriptState.pistolsMenuIndex, 0);
-    choose(scriptState.pistolsMenuIndex, 8);
+    fromSpawnTo("WEAPONS");
+    choose("PISTOLS");
+    choose("PISTOL");
+    choose("PISTOL");
+    choose("FLARE GUN");
     const std::vector<emu::Weapon>& held = world().peds.at(0x101).weapons;
     ASSERT_EQ(held.size(), 2u);
     EXPECT_EQ(held[0].hash, 0x1B06D571u);
@@ -97,7 +98,7 @@ TEST_F(Bodyguards, WeaponsGoToTheNewestPedAndRemovalTakesAllOfThem) {
     EXPECT_EQ(held[1].hash, 0x47757124u);
     EXPECT_TRUE(world().peds.at(0x100).weapons.empty());
     step(VK_NUMPAD0);
-    choose(scriptState.weaponsMenuIndex, 0);
+    choose("REMOVE ALL WEAPONS");
     EXPECT_TRUE(world().peds.at(0x101).weapons.empty());
 }
 

@@ -11,6 +11,7 @@
 #include "cli/run.h"
 #include "game/keys.h"
 #include "host/linked_plugin.h"
+#include "menu_tables.h"
 #include "play.h"
 #include "play/terminal_play.h"
 #include "program.h"
@@ -22,6 +23,15 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
 namespace {
+
+// The main menu's first lines as --show prints them, the line `active` marked.
+std::string mainMenuTop(int active) {
+    const std::vector<std::string> captions = menuCaptions(mainMenu);
+    std::string out = std::string("# ") + mainMenu.title + "\n";
+    for (int i = 0; i < 2; ++i)
+        out += (i == active ? "> " : "  ") + captions[static_cast<std::size_t>(i)] + "\n";
+    return out;
+}
 
 const std::string tour = std::string(RETINUE_SOURCE_DIR) + "/scenarios/tour.keys";
 
@@ -191,10 +201,8 @@ TEST_F(Cli, EventsNoneTracesOnlyTheFaults) {
 // that starts at 304 ms is the first to show the move made at 300.
 TEST_F(Cli, ShowPrintsEachNewScreenWithTheActiveLineMarkedAndItsTimeInMs) {
     ASSERT_EQ(run({write("s.keys", "at 0 tap END\nat 300 tap NUMPAD2\nend 600\n"), "--show"}), 0);
-    EXPECT_THAT(out.str(), HasSubstr("at 0 ms (frame 0, tick 12345678)\n"
-                                     "# TOLVERANDISKEM\n> SPAWN\n  WEAPONS\n"));
-    EXPECT_THAT(out.str(), HasSubstr("at 304 ms (frame 19, tick 12345982)\n"
-                                     "# TOLVERANDISKEM\n  SPAWN\n> WEAPONS\n"));
+    EXPECT_THAT(out.str(), HasSubstr("at 0 ms (frame 0, tick 12345678)\n" + mainMenuTop(0)));
+    EXPECT_THAT(out.str(), HasSubstr("at 304 ms (frame 19, tick 12345982)\n" + mainMenuTop(1)));
 }
 
 TEST_F(Cli, ATraceReplacesAnEarlierOneAndOneThatCannotBeWrittenLeavesNothing) {
@@ -600,8 +608,7 @@ TEST_F(Program, DashReadsTheScenarioFromStandardInput) {
     const program::Ran shown =
         program::run({"run", "-", "--show"}, dir / "stdio", "", program::withInput(keys));
     ASSERT_EQ(shown.status, 0) << shown.err;
-    EXPECT_THAT(shown.out, HasSubstr("at 304 ms (frame 19, tick 12345982)\n"
-                                     "# TOLVERANDISKEM\n  SPAWN\n> WEAPONS\n"));
+    EXPECT_THAT(shown.out, HasSubstr("at 304 ms (frame 19, tick 12345982)\n" + mainMenuTop(1)));
 }
 
 TEST_F(Program, AScenarioFromStandardInputIsCalledSo) {

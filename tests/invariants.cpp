@@ -2,40 +2,33 @@
 
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
+#include "bodyguard/ped_models.h"
 #include "game/keys.h"
 #include "game/menu_screen.h"
+#include "menu_tables.h"
 #include "runtime/script_state.h"
 
 namespace {
 
 struct Range {
-    const char* name;
+    std::string name;
     const std::int32_t* field;
     std::int32_t count;
 };
 
-const Range ranges[] = {
-    {"mainMenuIndex", &scriptState.mainMenuIndex, 7},
-    {"spawnPage", &scriptState.spawnPage, 69},
-    {"spawnColumn", &scriptState.spawnColumn, 10},
-    {"weaponsMenuIndex", &scriptState.weaponsMenuIndex, 11},
-    {"pistolsMenuIndex", &scriptState.pistolsMenuIndex, 9},
-    {"meleeWeaponsMenuIndex", &scriptState.meleeWeaponsMenuIndex, 9},
-    {"thrownWeaponsMenuIndex", &scriptState.thrownWeaponsMenuIndex, 6},
-    {"smgMenuIndex", &scriptState.smgMenuIndex, 4},
-    {"shotgunsMenuIndex", &scriptState.shotgunsMenuIndex, 6},
-    {"assaultRiflesMenuIndex", &scriptState.assaultRiflesMenuIndex, 5},
-    {"heavyWeaponsMenuIndex", &scriptState.heavyWeaponsMenuIndex, 6},
-    {"miscWeaponsMenuIndex", &scriptState.miscWeaponsMenuIndex, 6},
-    {"lightMachineGunsMenuIndex", &scriptState.lightMachineGunsMenuIndex, 2},
-    {"sniperRiflesMenuIndex", &scriptState.sniperRiflesMenuIndex, 3},
-    {"formationMenuIndex", &scriptState.formationMenuIndex, 4},
-    {"appearanceMenuIndex", &scriptState.appearanceMenuIndex, 4},
-    {"miscOptionsMenuIndex", &scriptState.miscOptionsMenuIndex, 4},
-};
+// Every remembered line and the count it stays below: each list menu's, from its table, and the
+// spawn grid's page and column.
+const std::vector<Range> ranges = [] {
+    std::vector<Range> out = {{"spawnPage", &scriptState.spawnPage, spawnPages},
+                              {"spawnColumn", &scriptState.spawnColumn, spawnColumns}};
+    for (const ListMenu* menu : listMenus())
+        out.push_back({std::string(menu->title) + "'s line", menu->line, menu->count});
+    return out;
+}();
 
-constexpr std::string_view mainMenu = "TOLVERANDISKEM";
+const std::string_view mainMenuTitle = mainMenu.title;
 constexpr std::string_view spawnGrid = "SPAWN BODYGUARD";  // its title goes on with the page
 
 constexpr std::uint32_t hotKeyGuardMs = 1000;
@@ -153,7 +146,7 @@ std::string FrameInvariants::checkGame(std::uint32_t tick, bool drew, const std:
         if (natives_ != 0) return "a native called in the game";
         return "";
     }
-    if (!drew || menu != mainMenu) return "End down did not open the main menu";
+    if (!drew || menu != mainMenuTitle) return "End down did not open the main menu";
     mode_ = Mode::menu;
     menuKeyTick_ = tick;
     phaseTick_ = tick;
@@ -217,7 +210,7 @@ std::string FrameInvariants::checkReading(std::uint32_t tick, bool drew, const s
         mode_ = Mode::loading;  // spawned: the grid draws again once the model is released
         return "";
     }
-    if (leave && menu_ == mainMenu) {
+    if (leave && menu_ == mainMenuTitle) {
         if (drew) return "the main menu was drawn after it was left";
         mode_ = Mode::pause;
         return "";

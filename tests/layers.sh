@@ -2,7 +2,8 @@
 # The emulated host's layers depend one way: each folder of emulator/ may include from the
 # folders listed for it here and from nothing else of the project. The plug-in is seen only
 # through its seam headers (its two platform headers and its entry), and src/ includes nothing of
-# emulator/.
+# emulator/. The plug-in's own folders run one way too, down from the menus of the bodyguards to
+# the runtime, but for one include: the script runs the main menu.
 #
 #   layers.sh SOURCE_DIR
 set -euo pipefail
@@ -42,8 +43,27 @@ while IFS= read -r line; do
     faults+=("$line: the plug-in includes the emulated host")
 done < <(grep -rln -E '#include "(base|game|host|record|picture|cli|play|web|windows)/' src || true)
 
+declare -A plugin=(
+    [runtime]="runtime"
+    [menu]="runtime menu"
+    [bodyguard]="runtime menu bodyguard"
+)
+# the per-frame loop opens the main menu on the hot-key: the one include that runs upward
+upward="src/runtime/script.cpp:bodyguard/main_menu.h"
+
+while IFS= read -r line; do
+    file=${line%%:*}
+    included=$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"${line#*:}")
+    from=$(cut -d/ -f2 <<<"$file")
+    to=${included%%/*}
+    [[ $included == */* ]] || continue
+    [[ " ${plugin[$to]+known} " == " known " ]] || continue  # the emulated host's, refused above
+    [[ "$file:$included" == "$upward" ]] && continue
+    [[ " ${plugin[$from]:-} " == *" $to "* ]] || faults+=("$file includes $included")
+done < <(grep -rn --include='*.cpp' --include='*.h' '#include "' src | sed -E 's/^([^:]+):[0-9]+:/\1:/')
+
 if [ ${#faults[@]} -gt 0 ]; then
     printf '%s\n' "${faults[@]}" >&2
     exit 1
 fi
-echo "every include of emulator/ runs down its layers"
+echo "every include of emulator/ and src/ runs down its layers"

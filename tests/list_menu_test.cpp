@@ -1,9 +1,19 @@
 // The list-menu loop, driven through the main menu: pacing, keys, wrap, sounds and drawing.
+#include "menu_tables.h"
 #include "play.h"
 
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 
 namespace {
+
+// The line the menu opens on in most of these: it acts at once and opens no other menu.
+const std::int32_t dismissAll = lineOf(mainMenu, "DISMISS ALL");
+
+// The line `moved` lines from `line` in the main menu, wrapping at both ends.
+std::int32_t mainMenuLine(std::int32_t line, std::int32_t moved) {
+    return (line + moved + mainMenu.count) % mainMenu.count;
+}
 
 template <typename T>
 std::vector<T> gaps(const std::vector<T>& values) {
@@ -25,7 +35,7 @@ TEST_P(Pace, KeyReadingsComeAtThePeriodOfTheLastAction) {
     options.frameMs = 1;
     options.events = emu::eventBit(emu::EventKind::key);
     host().runFrame();  // the script starts, on line 0
-    scriptState.mainMenuIndex = 6;
+    scriptState.mainMenuIndex = dismissAll;
     host().at(1).tap(VK_END);
     if (GetParam().held != 0) host().at(1).down(GetParam().held);
     host().runUntil(800);
@@ -49,17 +59,17 @@ struct ChordCase {
     const char* name;
     std::vector<std::int32_t> keys;
     bool stays;              // the menu is still open afterwards
-    std::int32_t line;       // the active line afterwards
+    std::int32_t moved;      // the lines the active line moved, wrapping
     std::size_t dismissals;  // DISMISS ALL selected
 };
 
 class Chord : public Play, public ::testing::WithParamInterface<ChordCase> {};
 
-// From "DISMISS ALL" (line 6), the keys go down together for one reading.
+// From DISMISS ALL, the keys go down together for one reading.
 TEST_P(Chord, TheFirstRuleThatAppliesWins) {
+    host().runFrame();
+    scriptState.mainMenuIndex = dismissAll;
     openMainMenu(0);
-    press(VK_NUMPAD8, 200);  // wraps to line 6
-    ASSERT_EQ(scriptState.mainMenuIndex, 6);
     const std::size_t soundsBefore = calls("frontend_sound").size();
 
     for (const std::int32_t vk : GetParam().keys)
@@ -67,24 +77,33 @@ TEST_P(Chord, TheFirstRuleThatAppliesWins) {
     host().runUntil(1100);
 
     EXPECT_EQ(!shown().empty(), GetParam().stays);
-    EXPECT_EQ(scriptState.mainMenuIndex, GetParam().line);
+    EXPECT_EQ(scriptState.mainMenuIndex, mainMenuLine(dismissAll, GetParam().moved));
     EXPECT_EQ(calls("group_dismiss").size(), GetParam().dismissals);
     EXPECT_EQ(calls("frontend_sound").size(), soundsBefore + 1);  // one action, one sound
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Chord,
-    ::testing::Values(ChordCase{"SelectBeatsLeave", {VK_NUMPAD5, VK_NUMPAD0}, true, 6, 1},
-                      ChordCase{"SelectBeatsMove", {VK_NUMPAD5, VK_NUMPAD2}, true, 6, 1},
-                      ChordCase{"LeaveBeatsMove", {VK_NUMPAD0, VK_NUMPAD8}, false, 6, 0},
-                      ChordCase{"BackspaceLeaves", {VK_BACK, VK_NUMPAD2}, false, 6, 0},
-                      ChordCase{"UpBeatsDown", {VK_NUMPAD8, VK_NUMPAD2}, true, 5, 0},
-                      ChordCase{"DownWrapsToTheTop", {VK_NUMPAD2}, true, 0, 0}),
+    ::testing::Values(ChordCase{"SelectBeatsLeave", {VK_NUMPAD5, VK_NUMPAD0}, true, 0, 1},
+                      ChordCase{"SelectBeatsMove", {VK_NUMPAD5, VK_NUMPAD2}, true, 0, 1},
+                      ChordCase{"LeaveBeatsMove", {VK_NUMPAD0, VK_NUMPAD8}, false, 0, 0},
+                      ChordCase{"BackspaceLeaves", {VK_BACK, VK_NUMPAD2}, false, 0, 0},
+                      ChordCase{"UpBeatsDown", {VK_NUMPAD8, VK_NUMPAD2}, true, -1, 0},
+                      ChordCase{"DownMovesOneLine", {VK_NUMPAD2}, true, 1, 0}),
     CaseName());
 
-TEST_F(Play, SelectAndLeaveTogetherSelectAndTheLeaveWaitsForTheNextReading) {
+TEST_F(Play, TheActiveLineWrapsAtBothEnds) {
     openMainMenu(0);
-    press(VK_NUMPAD8, 200);  // DISMISS ALL
+    press(VK_NUMPAD8, 200);
+    EXPECT_EQ(scriptState.mainMenuIndex, mainMenu.count - 1);
+    press(VK_NUMPAD2, 600);
+    EXPECT_EQ(scriptState.mainMenuIndex, 0);
+}
+
+TEST_F(Play, SelectAndLeaveTogetherSelectAndTheLeaveWaitsForTheNextReading) {
+    host().runFrame();
+    scriptState.mainMenuIndex = dismissAll;
+    openMainMenu(0);
     host().at(700).down(VK_NUMPAD5).down(VK_NUMPAD0);
     host().at(800).up(VK_NUMPAD5);
     host().runUntil(1200);
@@ -109,11 +128,13 @@ TEST_F(Play, EndLeavesOnlyAfterTheGuardWhileNumpad0LeavesAtOnce) {
 // ---- sounds
 
 TEST_F(Play, EachSelectMoveAndLeavePlaysTheOneSoundOnce) {
+    host().runFrame();
+    scriptState.mainMenuIndex = mainMenuLine(dismissAll, 1);
     openMainMenu(0);
     press(VK_NUMPAD2, 200);   // move
     press(VK_NUMPAD8, 600);   // move
-    press(VK_NUMPAD8, 1000);  // move, wraps
-    press(VK_NUMPAD5, 1400);  // select DISMISS ALL
+    press(VK_NUMPAD8, 1000);  // move, to DISMISS ALL
+    press(VK_NUMPAD5, 1400);  // select it
     press(VK_NUMPAD0, 1800);  // leave
     host().runUntil(3000);
 
@@ -138,19 +159,21 @@ TEST_F(Play, AFrameDrawsTheTitleThenTheLinesThenTheActiveLineLast) {
     openMainMenu(0);
     press(VK_NUMPAD2, 200);
     press(VK_NUMPAD2, 600);  // line 2 active
-    const emu::Screen& screen = host().screen();
+    const std::vector<std::string> captions = menuCaptions(mainMenu);
     std::vector<std::string> order;
-    for (const emu::ScreenLine& line : emu::menuLines(screen))
+    for (const emu::ScreenLine& line : emu::menuLines(host().screen()))
         order.push_back(line.text);
-    EXPECT_THAT(order, ElementsAre("TOLVERANDISKEM", "SPAWN", "WEAPONS", "FORMATION", "MISC",
-                                   "DELETE", "DISMISS ALL", "APPEARANCE"));
-    EXPECT_THAT(shown(), ElementsAre("# TOLVERANDISKEM", "  SPAWN", "  WEAPONS", "> APPEARANCE",
-                                     "  FORMATION", "  MISC", "  DELETE", "  DISMISS ALL"));
+    std::vector<std::string> drawn = {mainMenu.title};
+    for (std::size_t i = 0; i < captions.size(); ++i)
+        if (i != 2) drawn.push_back(captions[i]);
+    drawn.push_back(captions[2]);
+    EXPECT_THAT(order, ElementsAreArray(drawn));
+    EXPECT_EQ(shown()[3], "> " + captions[2]) << "from the top down, it stands in its place";
 }
 
 struct StyleCase {
     const char* name;
-    std::size_t line;  // in draw order
+    int line;  // in draw order; from the end where below 0
     emu::Rgba text, rect;
     float scale;
     std::int32_t font;
@@ -160,7 +183,10 @@ class Style : public Play, public ::testing::WithParamInterface<StyleCase> {};
 
 TEST_P(Style, LinesAreDrawnInTheirColoursScalesAndFonts) {
     openMainMenu(0);
-    const emu::ScreenLine line = emu::menuLines(host().screen()).at(GetParam().line);
+    const std::vector<emu::ScreenLine> lines = emu::menuLines(host().screen());
+    const int at = GetParam().line;
+    const emu::ScreenLine line =
+        lines.at(static_cast<std::size_t>(at < 0 ? static_cast<int>(lines.size()) + at : at));
     EXPECT_EQ(line.textColour, GetParam().text);
     EXPECT_EQ(line.rectColour, GetParam().rect);
     EXPECT_EQ(line.scale, GetParam().scale);
@@ -172,7 +198,7 @@ constexpr emu::Rgba white{255, 255, 255, 255}, black{0, 0, 0, 255}, red{255, 51,
 INSTANTIATE_TEST_SUITE_P(Table, Style,
                          ::testing::Values(StyleCase{"Title", 0, white, red, 0.5f, 1},
                                            StyleCase{"Ordinary", 1, white, black, 0.35f, 0},
-                                           StyleCase{"Active", 7, black, white, 0.4f, 0}),
+                                           StyleCase{"ActiveDrawnLast", -1, black, white, 0.4f, 0}),
                          CaseName());
 
 TEST_F(Play, ItemLinesSitAt36PixelSteps) {
@@ -181,10 +207,13 @@ TEST_F(Play, ItemLinesSitAt36PixelSteps) {
     std::vector<float> tops;
     for (const emu::Event* e : calls("draw_rect"))
         if (e->frame == 3) tops.push_back(e->argFloat(1) - e->argFloat(3) / 2 - 0.00278f);
-    ASSERT_EQ(tops.size(), 8u);
-    // title at 18; lines 1..6 at 36 i + 60; the active line 0 last, at 56
-    const float expected[] = {18, 96, 132, 168, 204, 240, 276, 56};
-    for (std::size_t i = 0; i < 8; ++i)
+    // the title at 18; the other lines at 36 i + 60; the active line 0 last, at 56
+    std::vector<float> expected = {18};
+    for (int i = 1; i < mainMenu.count; ++i)
+        expected.push_back(36.0f * static_cast<float>(i) + 60);
+    expected.push_back(56);
+    ASSERT_EQ(tops.size(), expected.size());
+    for (std::size_t i = 0; i < tops.size(); ++i)
         EXPECT_NEAR(tops[i] * 1000, expected[i], 1e-3) << i;
 }
 

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -154,24 +155,38 @@ class Play : public ::testing::Test {
             press(vk, cursor);
     }
 
-    // Opens the main menu at the cursor, then in each menu moves down to the next of `lines` and
-    // selects it: {1, 3} is WEAPONS, then PISTOLS. Each menu is taken to stand on its line 0.
-    void enter(const std::vector<int>& lines) {
-        openMainMenu(cursor);
-        cursor += 200;
-        for (const int line : lines) {
-            step(VK_NUMPAD2, line);
-            step(VK_NUMPAD5);
-        }
+    // The line of the open menu that shows `caption`, counted from 0 below its title. A caption
+    // no line shows throws, which fails the test at once.
+    int lineShowing(std::string_view caption) {
+        const std::vector<std::string> lines = shown();
+        for (std::size_t i = 1; i < lines.size(); ++i)
+            if (std::string_view(lines[i]).substr(2) == caption) return static_cast<int>(i) - 1;
+        throw std::invalid_argument("no line shows \"" + std::string(caption) + "\" in\n" +
+                                    emu::describeMenu(host().screen()));
     }
 
-    // In the open menu, whose remembered line is `field`, moves to `line` and selects it.
-    void choose(const std::int32_t& field, int line) {
-        while (field < line)
-            step(VK_NUMPAD2);
-        while (field > line)
-            step(VK_NUMPAD8);
+    // The active line of the open menu, counted from 0 below its title; -1 for none.
+    int activeLine() {
+        const std::vector<std::string> lines = shown();
+        for (std::size_t i = 1; i < lines.size(); ++i)
+            if (lines[i].starts_with("> ")) return static_cast<int>(i) - 1;
+        return -1;
+    }
+
+    // In the open menu, moves to the line that shows `caption` and selects it.
+    void choose(std::string_view caption) {
+        const int to = lineShowing(caption), from = activeLine();
+        step(to > from ? VK_NUMPAD2 : VK_NUMPAD8, std::abs(to - from));
         step(VK_NUMPAD5);
+    }
+
+    // Opens the main menu at the cursor, then chooses each of `captions` in turn, each in the
+    // menu the one before opened: {"WEAPONS", "PISTOLS"}.
+    void enter(const std::vector<std::string_view>& captions) {
+        openMainMenu(cursor);
+        cursor += 200;
+        for (const std::string_view caption : captions)
+            choose(caption);
     }
 
     // Leaves every open menu, and waits out the pause and the guard after the main menu.
@@ -184,7 +199,7 @@ class Play : public ::testing::Test {
     // Spawns the models under the spawn menu's first `count` cells of its page 1, a cell each,
     // and leaves the spawn menu open on the cell after the last.
     void spawnFirst(int count) {
-        enter({0});
+        enter({"SPAWN"});
         for (int i = 0; i < count; ++i) {
             step(VK_NUMPAD5);
             step(VK_NUMPAD6);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "key_repeats.h"
+#include "menu_tables.h"
 #include "play.h"
 #include "play/play_session.h"
 
@@ -175,11 +176,14 @@ TEST_P(Walks, AHeldKeyMovesAtThePressThenAtTheMenusPaceWhileItRepeats) {
     EXPECT_LE(moves.back().first, 2000u + c.paceMs + 16);
 }
 
+// The main menu's second and third lines: a walk down from the first reaches them in turn.
+const std::string mainSecond = menuCaptions(mainMenu)[1], mainThird = menuCaptions(mainMenu)[2];
+
 INSTANTIATE_TEST_SUITE_P(
     Table, Walks,
     ::testing::Values(
-        WalkCase{"MainMenuDown", {VK_END}, VK_NUMPAD2, 33, 160, "WEAPONS", "APPEARANCE"},
-        WalkCase{"MainMenuDownSlowRepeat", {VK_END}, VK_NUMPAD2, 50, 160, "WEAPONS", "APPEARANCE"},
+        WalkCase{"MainMenuDown", {VK_END}, VK_NUMPAD2, 33, 160, mainSecond, mainThird},
+        WalkCase{"MainMenuDownSlowRepeat", {VK_END}, VK_NUMPAD2, 50, 160, mainSecond, mainThird},
         WalkCase{"SpawnGridRight", {VK_END, VK_NUMPAD5}, VK_NUMPAD6, 33, 112, "FRANKLIN", "TREVOR"},
         WalkCase{"SpawnGridPage", {VK_END, VK_NUMPAD5}, VK_NUMPAD2, 40, 208, "CAT", "PIG"}),
     CaseName());
@@ -195,10 +199,11 @@ TEST(Session, MarksTheNewestPedUntilItIsDeletedAndListsTheCallsThatDontDraw) {
     ASSERT_EQ(desk.session.current(), 257);
 
     desk.tap(VK_NUMPAD0, 1500);  // back to the main menu
-    for (const std::uint32_t t : {1800u, 2100u, 2400u, 2700u, 3000u})
+    std::uint32_t t = 1800;
+    for (int n = 0; n < mainMenu.count && desk.active() != "DELETE"; ++n, t += 300)
         desk.tap(VK_NUMPAD2, t);
     ASSERT_EQ(desk.active(), "DELETE");
-    desk.tap(VK_NUMPAD5, 3300);
+    desk.tap(VK_NUMPAD5, t);
     EXPECT_EQ(desk.session.current(), 0);
     EXPECT_THAT(desk.host().world().peds, ::testing::SizeIs(1));
 
@@ -209,9 +214,10 @@ TEST(Session, MarksTheNewestPedUntilItIsDeletedAndListsTheCallsThatDontDraw) {
         EXPECT_THAT(call, ::testing::Not(HasSubstr("draw_rect")));
         EXPECT_THAT(call, ::testing::Not(HasSubstr("text_")));
     }
-    // the last frame drew the main menu's eight lines, 21 calls each, and did nothing else
-    EXPECT_EQ(desk.session.frameDrawing(), 8u * 21u);
-    EXPECT_EQ(desk.session.frameCalls(), 8u * 21u);
+    // the last frame drew the main menu's title and lines, 21 calls each, and did nothing else
+    const auto lines = static_cast<std::size_t>(mainMenu.count) + 1;
+    EXPECT_EQ(desk.session.frameDrawing(), lines * 21);
+    EXPECT_EQ(desk.session.frameCalls(), lines * 21);
 }
 
 // After the menu closes the game's loop neither draws nor reads End for about two seconds. The

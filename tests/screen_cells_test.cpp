@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "menu_tables.h"
 #include "play.h"
 #include "play/screen_cells.h"
 
@@ -38,7 +39,7 @@ TEST_F(Play, MenuLinesStandOnTheirRectanglesARowEachAtEveryTerminalSize) {
     openMainMenu();
     press(VK_NUMPAD2, 200);
     const std::vector<emu::ScreenLine> lines = emu::menuLinesByPosition(host().screen());
-    ASSERT_EQ(lines.size(), 8u);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(mainMenu.count) + 1);
     for (const Size size : sizes) {
         const emu::Cells cells = emu::toCells(host().screen(), size.cols, size.rows);
         int previousRow = -1;
@@ -57,7 +58,7 @@ TEST_F(Play, MenuLinesStandOnTheirRectanglesARowEachAtEveryTerminalSize) {
 }
 
 TEST_F(Play, SpawnGridCellsStayInOneRowAndApartAtEveryTerminalSize) {
-    enter({0});
+    enter({"SPAWN"});
     step(VK_NUMPAD6, 2);  // TREVOR
     std::vector<emu::ScreenLine> cellsShown = emu::menuLinesByPosition(host().screen());
     ASSERT_EQ(cellsShown.size(), 11u);
@@ -88,9 +89,9 @@ TEST_F(Play, SpawnGridCellsStayInOneRowAndApartAtEveryTerminalSize) {
 // The active line is drawn 4 px higher than the others and taller; at play's screen heights no
 // line moves a row as the active line passes it, and the lines stay evenly spaced.
 TEST_F(Play, MenuLinesKeepTheirRowsWhicheverLineIsActive) {
-    enter({1});                       // WEAPONS: eleven lines
+    enter({"WEAPONS"});               // the longest menu
     std::vector<emu::Screen> frames;  // with each line active in turn
-    for (int a = 0; a < 11; ++a) {
+    for (int a = 0; a < weaponsMenu.count; ++a) {
         frames.push_back(host().screen());
         step(VK_NUMPAD2);
     }
@@ -103,7 +104,7 @@ TEST_F(Play, MenuLinesKeepTheirRowsWhicheverLineIsActive) {
             std::vector<int> first;
             for (std::size_t a = 0; a < frames.size(); ++a) {
                 const emu::Cells cells = emu::toCells(frames[a], cols, rows);
-                std::vector<int> at;  // the rows of the title and the eleven lines, top down
+                std::vector<int> at;  // the rows of the title and the lines, top down
                 for (const emu::ScreenLine& line : emu::menuLinesByPosition(frames[a])) {
                     const auto [col, row] = find(cells, trimmed(line.text).substr(0, 5));
                     ASSERT_GE(row, 0) << line.text;
@@ -124,7 +125,7 @@ TEST_F(Play, MenuLinesKeepTheirRowsWhicheverLineIsActive) {
 // Spawn grid labels wider than their cells end in the cut mark and keep to their own cell; the
 // title, alone on its row, runs on. Page 2 ends in SHARKHAMMER, the widest caption of the two.
 TEST_F(Play, CutLabelsEndInAMarkAndKeepToTheirCell) {
-    enter({0});
+    enter({"SPAWN"});
     std::vector<emu::Screen> pages{host().screen()};
     step(VK_NUMPAD2);
     pages.push_back(host().screen());

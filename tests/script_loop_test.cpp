@@ -1,4 +1,5 @@
 // The script loop: the End hot-key, its guard, and the pause after the menu.
+#include "menu_tables.h"
 #include "play.h"
 #include "runtime/entry.h"
 
@@ -102,14 +103,15 @@ TEST_F(Play, NothingIsDrawnOrReadDuringThePause) {
 }
 
 TEST_F(Play, TheMainMenuReopensOnTheLineItWasLeftOn) {
+    const std::vector<std::string> captions = menuCaptions(mainMenu);
     openMainMenu(0);
-    EXPECT_EQ(shown().at(1), "> SPAWN");  // the very first opening
+    EXPECT_EQ(shown().at(1), "> " + captions[0]);  // the very first opening
     press(VK_NUMPAD2, 300);
     press(VK_NUMPAD2, 700);
     press(VK_BACK, 1100);
     host().at(4000).tap(VK_END);
     host().runUntil(4100);
-    EXPECT_EQ(shown().at(3), "> APPEARANCE");
+    EXPECT_EQ(shown().at(3), "> " + captions[2]);
     EXPECT_EQ(scriptState.mainMenuIndex, 2);
 }
 

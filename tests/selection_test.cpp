@@ -13,7 +13,7 @@ namespace {
 
 struct SelectionCase {
     std::string name;
-    std::vector<int> path;  // lines from the main menu on; the last is selected
+    std::vector<std::string_view> path;  // captions from the main menu on; the last is chosen
     std::vector<std::string> calls;
 };
 
@@ -39,60 +39,71 @@ const std::string railgun = emu::hexCode(emu::hashKey("weapon_railgun"), 8);
 INSTANTIATE_TEST_SUITE_P(
     Table, Selection,
     ::testing::ValuesIn(std::vector<SelectionCase>{
-        {"RemoveAllWeapons", {1, 0}, {"weapons_remove_all(256, true)"}},
-        {"Knife", {1, 1, 0}, {"weapon_give(256, 0x99B507EA, 1, false)"}},
+        {"RemoveAllWeapons", {"WEAPONS", "REMOVE ALL WEAPONS"}, {"weapons_remove_all(256, true)"}},
+        {"Knife",
+         {"WEAPONS", "MELEE WEAPONS", "KNIFE"},
+         {"weapon_give(256, 0x99B507EA, 1, false)"}},
         {"HatchetIsHashedFirst",
-         {1, 1, 7},
+         {"WEAPONS", "MELEE WEAPONS", "HATCHET"},
          {"hash_key(\"weapon_hatchet\") = " + hatchet,
           "weapon_give(256, " + hatchet + ", 1, false)"}},
-        {"Snowball", {1, 2, 5}, {"weapon_give(256, 0x0787F0BB, 1, false)"}},
-        {"Pistol", {1, 3, 0}, {"weapon_give(256, 0x1B06D571, 1, false)"}},
-        {"GusenbergSweeper", {1, 4, 3}, {"weapon_give(256, 0x61012683, 1, false)"}},
-        {"HeavyShotgun", {1, 5, 5}, {"weapon_give(256, 0x3AABBBAA, 1, false)"}},
-        {"BullpupRifle", {1, 6, 4}, {"weapon_give(256, 0x7F229F94, 1, false)"}},
-        {"MarksmanRifle", {1, 7, 2}, {"weapon_give(256, 0xC734385A, 1, false)"}},
-        {"CombatMg", {1, 8, 1}, {"weapon_give(256, 0x7FD62962, 1, false)"}},
+        {"Snowball",
+         {"WEAPONS", "THROWN WEAPONS", "SNOWBALL"},
+         {"weapon_give(256, 0x0787F0BB, 1, false)"}},
+        {"Pistol", {"WEAPONS", "PISTOLS", "PISTOL"}, {"weapon_give(256, 0x1B06D571, 1, false)"}},
+        {"GusenbergSweeper",
+         {"WEAPONS", "SMG", "GUSENBERG SWEEPER"},
+         {"weapon_give(256, 0x61012683, 1, false)"}},
+        {"HeavyShotgun",
+         {"WEAPONS", "SHOTGUNS", "HEAVY SHOTGUN"},
+         {"weapon_give(256, 0x3AABBBAA, 1, false)"}},
+        {"BullpupRifle",
+         {"WEAPONS", "ASSAULT RIFLES", "BULLPUP RIFLE"},
+         {"weapon_give(256, 0x7F229F94, 1, false)"}},
+        {"MarksmanRifle",
+         {"WEAPONS", "SNIPER RIFLES", "MARKSMAN RIFLE"},
+         {"weapon_give(256, 0xC734385A, 1, false)"}},
+        {"CombatMg",
+         {"WEAPONS", "LIGHT MACHINE GUNS", "COMBAT MG"},
+         {"weapon_give(256, 0x7FD62962, 1, false)"}},
         {"RailGunIsHashedFirst",
-         {1, 9, 4},
+         {"WEAPONS", "HEAVY WEAPONS", "RAIL GUN"},
          {"hash_key(\"weapon_railgun\") = " + railgun,
           "weapon_give(256, " + railgun + ", 1, false)"}},
-        {"BzGas", {1, 10, 5}, {"weapon_give(256, 0xA0973D5E, 1, false)"}},
+        {"BzGas",
+         {"WEAPONS", "MISC WEAPONS", "BZ GAS"},
+         {"weapon_give(256, 0xA0973D5E, 1, false)"}},
         {"DefaultVariationThenNoProps",
-         {2, 0},
+         {"APPEARANCE", "DEFAULT VARIATION"},
          {"ped_default_variation(256)", "ped_clear_props(256)"}},
-        {"RandomHatGlasses", {2, 1}, {"ped_random_props(256)"}},
-        {"RandomVariation", {2, 2}, {"ped_random_variation(256, 1)"}},
-        {"RemoveHatGlasses", {2, 3}, {"ped_clear_props(256)"}},
-        {"NoFormation", {3, 0}, {"group_formation(1, 0)"}},
-        {"Formation3", {3, 3}, {"group_formation(1, 3)"}},
-        {"SetInvincible", {4, 0}, {"entity_invincible(256, true)"}},
-        {"SetVulnerable", {4, 1}, {"entity_invincible(256, false)"}},
+        {"RandomHatGlasses", {"APPEARANCE", "RANDOM HAT/GLASSES"}, {"ped_random_props(256)"}},
+        {"RandomVariation", {"APPEARANCE", "RANDOM VARIATION"}, {"ped_random_variation(256, 1)"}},
+        {"RemoveHatGlasses", {"APPEARANCE", "REMOVE HAT/GLASSES"}, {"ped_clear_props(256)"}},
+        {"NoFormation", {"FORMATION", "NO FORMATION"}, {"group_formation(1, 0)"}},
+        {"Formation3", {"FORMATION", "3"}, {"group_formation(1, 3)"}},
+        {"SetInvincible", {"MISC", "SET INVINCIBLE"}, {"entity_invincible(256, true)"}},
+        {"SetVulnerable", {"MISC", "SET VULNERABLE"}, {"entity_invincible(256, false)"}},
         {"AddBlipSetsUpTheNewBlip",
-         {4, 2},
+         {"MISC", "ADD BLIP"},
          {"blip_add_for_entity(256) = 258", "blip_setting(258, 1)"}},
-        {"RemoveBlipPassesTheField", {4, 3}, {"blip_remove(&257->0)"}},
+        {"RemoveBlipPassesTheField", {"MISC", "REMOVE BLIP"}, {"blip_remove(&257->0)"}},
     }),
     CaseName());
 
 // Before any spawn every action still calls its natives, on ped 0 and group 0.
 TEST_F(Play, BeforeAnySpawnTheActionsNamePed0AndGroup0) {
-    enter({1, 3, 0});
+    enter({"WEAPONS", "PISTOLS", "PISTOL"});
     closeMenus();
     // the main menu reopens on the line it was left on
-    for (const auto& [line, subLine, field] :
-         {std::tuple{2, 0, &scriptState.appearanceMenuIndex},
-          std::tuple{3, 1, &scriptState.formationMenuIndex},
-          std::tuple{4, 2, &scriptState.miscOptionsMenuIndex}}) {
-        openMainMenu(cursor);
-        cursor += 200;
-        choose(scriptState.mainMenuIndex, line);
-        choose(*field, subLine);
+    for (const auto& [menu, line] : {std::pair{"APPEARANCE", "DEFAULT VARIATION"},
+                                     std::pair{"FORMATION", "1"}, std::pair{"MISC", "ADD BLIP"}}) {
+        enter({menu, line});
         closeMenus();
     }
     openMainMenu(cursor);
     cursor += 200;
-    choose(scriptState.mainMenuIndex, 4);
-    choose(scriptState.miscOptionsMenuIndex, 3);
+    choose("MISC");
+    choose("REMOVE BLIP");
     EXPECT_THAT(effectTexts(), ElementsAre("weapon_give(0, 0x1B06D571, 1, false)",
                                            "ped_default_variation(0)", "ped_clear_props(0)",
                                            "group_formation(0, 1)", "blip_add_for_entity(0) = 0",

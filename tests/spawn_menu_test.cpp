@@ -4,6 +4,7 @@
 
 #include "game/keys.h"
 #include "game/world.h"
+#include "menu_tables.h"
 #include "play.h"
 
 using ::testing::ElementsAre;
@@ -14,7 +15,7 @@ namespace {
 const std::uint32_t zeroHash = emu::hashKey("player_zero");
 
 TEST_F(Play, TheFirstVisitShowsPage1WithItsFirstCellActive) {
-    enter({0});
+    enter({"SPAWN"});
     EXPECT_THAT(shown(),
                 ElementsAre("# SPAWN BODYGUARD   1 / 69", "> MICHAEL", "  FRANKLIN", "  TREVOR",
                             "  BOAR", "  CHIMP", "  COW", "  COYOTE", "  DEER", "  FISH", "  HEN"));
@@ -33,11 +34,11 @@ TEST_F(Play, TheFirstVisitShowsPage1WithItsFirstCellActive) {
 }
 
 TEST_F(Play, TheNextVisitShowsThePageAndCellItWasLeftOn) {
-    enter({0});
+    enter({"SPAWN"});
     step(VK_NUMPAD2);
     step(VK_NUMPAD6, 2);
     closeMenus();
-    enter({0});
+    enter({"SPAWN"});
     EXPECT_EQ(shown()[0], "# SPAWN BODYGUARD   2 / 69");
     EXPECT_EQ(shown()[3], "> CORMORANT");
 }
@@ -53,7 +54,7 @@ struct MoveCase {
 class Moves : public Play, public ::testing::WithParamInterface<MoveCase> {};
 
 TEST_P(Moves, WrapWithinThePageAndThePages) {
-    enter({0});
+    enter({"SPAWN"});
     const std::size_t sounds = calls("frontend_sound").size();
     for (const std::vector<std::int32_t>& chord : GetParam().chords) {
         for (const std::int32_t vk : chord)
@@ -113,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SpawnPace,
 TEST_F(Play, AfterASpawnTheKeysAreRead200MsAfterTheModelIsReleased) {
     options.frameMs = 1;
     options.events = emu::eventBit(emu::EventKind::key) | emu::eventBit(emu::EventKind::native);
-    enter({0});
+    enter({"SPAWN"});
     host().at(cursor).down(VK_NUMPAD5);  // a spawn at every reading
     host().at(cursor + 400).up(VK_NUMPAD5);
     host().runUntil(cursor + 650);
@@ -137,7 +138,7 @@ std::vector<std::string> lastReading(const emu::Host& host, const emu::EventLog&
 }
 
 TEST_F(Play, TheSpawnMenuReadsEndOnlyOnceTheGuardHasPassed) {
-    enter({0});  // the main menu opened at 0
+    enter({"SPAWN"});  // the main menu opened at 0
     EXPECT_THAT(lastReading(host(), trace()), ElementsAre("NUMPAD5", "NUMPAD0", "BACK", "NUMPAD8",
                                                           "NUMPAD2", "NUMPAD6", "NUMPAD4"));
     host().runUntil(1100);
@@ -151,7 +152,7 @@ TEST_F(Play, TheSpawnMenuReadsEndOnlyOnceTheGuardHasPassed) {
 TEST_F(Play, Page52ShowsOnlyItsFirstSixCells) {
     host();
     scriptState.spawnPage = 51;
-    enter({0});
+    enter({"SPAWN"});
     EXPECT_THAT(shown(), ElementsAre("# SPAWN BODYGUARD   52 / 69", "> FIBSEC", "  FREEMODE",
                                      "  MARSTON", "  NIKO", "  SHOPKEEP", "  ARMOURED"));
 }
@@ -159,7 +160,7 @@ TEST_F(Play, Page52ShowsOnlyItsFirstSixCells) {
 TEST_F(Play, Page53ShowsNoFirstCell) {
     host();
     scriptState.spawnPage = 52;
-    enter({0});
+    enter({"SPAWN"});
     const std::vector<emu::ScreenLine> lines = emu::menuLines(host().screen());
     ASSERT_EQ(lines.size(), 10u);
     EXPECT_FLOAT_EQ(lines[1].x, 215.0f / 1280) << "the first cell drawn is column 1";
@@ -171,7 +172,7 @@ TEST_F(Play, Page53ShowsNoFirstCell) {
 TEST_F(Play, ABlankCellSpawnsTheEmptyNameWhichTheGameRefuses) {
     host();
     scriptState.spawnPage = 52;
-    enter({0});
+    enter({"SPAWN"});
     const std::uint64_t from = host().frame();
     host().at(cursor).tap(VK_NUMPAD5, 16);  // read once: a refusal reads again the next frame
     host().runUntil(cursor + 400);
@@ -186,7 +187,7 @@ TEST_F(Play, ABlankCellSpawnsTheEmptyNameWhichTheGameRefuses) {
 TEST_F(Play, ASpawnMakesItsCallsInOrderWithItsArguments) {
     host().world().player.index = 3;
     host().world().modelLoadFrames = 2;  // asked three times: not yet, not yet, loaded
-    enter({0});
+    enter({"SPAWN"});
     const std::uint64_t from = host().frame();
     step(VK_NUMPAD5);
 
@@ -246,7 +247,7 @@ TEST_F(Play, ASpawnMakesItsCallsInOrderWithItsArguments) {
 
 TEST_F(Play, TheMenuIsNotDrawnWhileTheModelLoads) {
     host().world().modelLoadFrames = 5;
-    enter({0});
+    enter({"SPAWN"});
     const std::uint64_t request = firstCall("model_request");
     step(VK_NUMPAD5);
     const std::uint64_t requested = firstCall("model_request");
@@ -264,7 +265,7 @@ TEST_F(Play, TheMenuIsNotDrawnWhileTheModelLoads) {
 
 TEST_F(Play, AModelThatNeverLoadsKeepsTheMenuWaitingForEver) {
     host().world().model("player_zero")->neverLoads = true;
-    enter({0});
+    enter({"SPAWN"});
     step(VK_NUMPAD5);
     step(VK_NUMPAD0, 5);
     const std::uint64_t requested = firstCall("model_request");
@@ -286,7 +287,7 @@ TEST_P(Refusals, StopTheSpawnAndTheHeldKeyTriesAgainEveryFrame) {
         host().world().models.erase(zeroHash);
     else
         host().world().model(zeroHash)->valid = false;
-    enter({0});
+    enter({"SPAWN"});
     const std::uint64_t from = host().frame();
     const std::size_t sounds = calls("frontend_sound").size();
     host().at(cursor).tap(VK_NUMPAD5, 100);
@@ -349,7 +350,7 @@ TEST_F(Play, NUMPAD5HeldSpawnsOnceAtEveryReading) {
 }
 
 TEST_F(Play, NUMPAD5WithNUMPAD0SpawnsAndStays) {
-    enter({0});
+    enter({"SPAWN"});
     host().at(cursor).tap(VK_NUMPAD5, 60).tap(VK_NUMPAD0, 60);
     host().runUntil(cursor + 600);
     EXPECT_EQ(calls("ped_create").size(), 1u);
@@ -357,12 +358,13 @@ TEST_F(Play, NUMPAD5WithNUMPAD0SpawnsAndStays) {
 }
 
 TEST_F(Play, EndLeavesOnlyOnceTheGuardHasPassed) {
-    enter({0});  // the main menu opened at 0
+    enter({"SPAWN"});  // the main menu opened at 0
     step(VK_END);
     EXPECT_EQ(shown()[0], "# SPAWN BODYGUARD   1 / 69");
     cursor = 1200;
     step(VK_END);
-    EXPECT_EQ(shown()[0], "# TOLVERANDISKEM") << "End let go before the main menu read it";
+    EXPECT_EQ(shown()[0], std::string("# ") + mainMenu.title)
+        << "End let go before the main menu read it";
 }
 
 }  // namespace

@@ -100,15 +100,34 @@ class Terminal : public ::testing::Test {
         return waitFor([&] { return screen().find(text) != std::string::npos; }, "'" + text + "'");
     }
 
-    // Which of the main menu's lines is on a white background; empty for none.
+    // The text on a white background, the active line of a menu, trimmed; empty for none.
     std::string activeLine() {
-        for (const char* line :
-             {"SPAWN", "WEAPONS", "APPEARANCE", "FORMATION", "MISC", "DELETE", "DISMISS ALL"}) {
-            const std::string bg = backgroundAt(screenWithColours(), line);
-            if (bg == "5;231" || bg == "5;15" || bg == "2;255;255;255" || bg == "47" || bg == "107")
-                return line;
+        for (const Row& row : rows(screenWithColours())) {
+            std::string text;
+            for (std::size_t i = 0; i < row.text.size(); ++i) {
+                const std::string& bg = row.bgs[i];
+                if (bg == "5;231" || bg == "5;15" || bg == "2;255;255;255" || bg == "47" ||
+                    bg == "107")
+                    text += row.text[i];
+            }
+            const std::size_t first = text.find_first_not_of(' ');
+            if (first != std::string::npos)
+                return text.substr(first, text.find_last_not_of(' ') - first + 1);
         }
         return "";
+    }
+
+    // Waits for a line other than `from` to be active, and gives it; empty when none came.
+    std::string waitForMoveFrom(const std::string& from) {
+        std::string now;
+        const bool moved = waitFor(
+            [&] {
+                now = activeLine();
+                return !now.empty() && now != from;
+            },
+            "a line other than '" + from + "' active");
+        std::this_thread::sleep_for(200ms);  // as waitForActive waits
+        return moved ? now : "";
     }
 
     ::testing::AssertionResult waitForActive(const std::string& line) {
@@ -118,18 +137,20 @@ class Terminal : public ::testing::Test {
         return moved;
     }
 
-    // The background at the first place `word` stands in a capture with escapes: its SGR
+    // A row of a capture with escapes: its characters, and the background of each as SGR
     // parameters, such as "5;231" for 48;5;231, or "" for the default.
-    static std::string backgroundAt(const std::string& capture, const std::string& word) {
-        std::string bg, text;
-        std::vector<std::string> bgs;  // the background of each character of `text`
+    struct Row {
+        std::string text;
+        std::vector<std::string> bgs;
+    };
+
+    static std::vector<Row> rows(const std::string& capture) {
+        std::vector<Row> out(1);
+        std::string bg;
         for (std::size_t i = 0; i < capture.size(); ++i) {
             const char c = capture[i];
             if (c == '\n') {
-                const std::size_t at = text.find(word);
-                if (at != std::string::npos) return bgs[at];
-                text.clear();
-                bgs.clear();
+                out.emplace_back();
                 bg.clear();
             } else if (c == '\033' && i + 1 < capture.size() && capture[i + 1] == '[') {
                 const std::size_t end = capture.find_first_of("ABCDEFGHJKSTfmhl", i + 2);
@@ -137,11 +158,11 @@ class Terminal : public ::testing::Test {
                 if (capture[end] == 'm') bg = background(capture.substr(i + 2, end - i - 2), bg);
                 i = end;
             } else if (static_cast<unsigned char>(c) >= 0x20) {
-                text += c;
-                bgs.push_back(bg);
+                out.back().text += c;
+                out.back().bgs.push_back(bg);
             }
         }
-        return "none";
+        return out;
     }
 
     // The background after SGR `params`, from `bg` before them.
@@ -186,17 +207,23 @@ TEST_F(Terminal, ArrowsAndKeypadMoveTheActiveLine) {
     start();
     ASSERT_TRUE(waitForText("F10 quit"));
     keys("End");
-    ASSERT_TRUE(waitForActive("SPAWN"));
+    const std::string first = waitForMoveFrom("");
+    ASSERT_NE(first, "");
     keys("Down");
-    ASSERT_TRUE(waitForActive("WEAPONS"));
+    const std::string second = waitForMoveFrom(first);
+    ASSERT_NE(second, "");
     keys("KP2");  // the keypad, as it sends in application mode
-    ASSERT_TRUE(waitForActive("APPEARANCE"));
+    const std::string third = waitForMoveFrom(second);
+    ASSERT_NE(third, "");
+    EXPECT_NE(third, first);
     keys("8");  // a digit, as the keypad sends it with NumLock
-    ASSERT_TRUE(waitForActive("WEAPONS"));
+    ASSERT_TRUE(waitForActive(second));
     keys("Up");
-    ASSERT_TRUE(waitForActive("SPAWN"));
-    keys("Up");
-    EXPECT_TRUE(waitForActive("DISMISS ALL"));
+    ASSERT_TRUE(waitForActive(first));
+    keys("Up");  // wraps to the last line
+    const std::string last = waitForMoveFrom(first);
+    EXPECT_NE(last, "");
+    EXPECT_NE(last, second);
 }
 
 TEST_F(Terminal, EnterOnSpawnOpensTheGridAndEnterThereSpawnsAPedIntoTheWorldPanel) {

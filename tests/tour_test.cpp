@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 
+#include "menu_tables.h"
 #include "play.h"
 #include "record/scenario.h"
 
@@ -22,12 +23,10 @@ TEST_F(Play, TheTourVisitsEveryMenuAndEndsWithArmedBodyguardsAndABlip) {
     std::set<std::string> titles;
     for (const emu::Event* e : calls("text_add_string"))
         titles.insert(e->args[0].text.substr(0, e->args[0].text.find("   ")));
-    EXPECT_THAT(
-        titles,
-        IsSupersetOf({"TOLVERANDISKEM", "SPAWN BODYGUARD", "BODYGUARD WEAPONS", "MELEE WEAPONS",
-                      "THROWN WEAPONS", "PISTOLS", "SMG", "SHOTGUNS", "ASSAULT RIFLES",
-                      "SNIPER RIFLES", "LIGHT MACHINE GUNS", "HEAVY WEAPONS", "MISC WEAPONS",
-                      "BODYGUARD APPEARANCE", "BODYGUARD FORMATIONS", "MISC OPTIONS"}));
+    std::vector<std::string> every = {"SPAWN BODYGUARD"};
+    for (const ListMenu* menu : listMenus())
+        every.push_back(menu->title);
+    EXPECT_THAT(titles, IsSupersetOf(every));
 
     std::map<const emu::NativeInfo*, int> made;
     for (const emu::Event* e : effects())

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "bodyguard/weapons.h"
+#include "menu_tables.h"
 #include "play.h"
 
 using ::testing::ElementsAre;
@@ -10,40 +11,37 @@ using ::testing::ElementsAre;
 namespace {
 
 TEST_F(Play, TheWeaponsMenuOpensEachCategoryUnderItsOwnTitle) {
-    enter({1});
-    EXPECT_THAT(shown(), ElementsAre("# BODYGUARD WEAPONS", "> REMOVE ALL WEAPONS",
-                                     "  MELEE WEAPONS", "  THROWN WEAPONS", "  PISTOLS", "  SMG",
-                                     "  SHOTGUNS", "  ASSAULT RIFLES", "  SNIPER RIFLES",
-                                     "  LIGHT MACHINE GUNS", "  HEAVY WEAPONS", "  MISC WEAPONS"));
+    enter({"WEAPONS"});
     const std::vector<std::string> lines = shown();
+    ASSERT_EQ(lines.size(), 2 + weaponCategoryCount);
     for (std::size_t k = 0; k < weaponCategoryCount; ++k)
         EXPECT_EQ(lines[k + 2], "  " + std::string(weaponCatalogue[k].menu.title))
             << "line " << k + 1;
 }
 
 TEST_F(Play, UpFromTheFirstLineMakesMiscWeaponsActive) {
-    enter({1});
+    enter({"WEAPONS"});
     step(VK_NUMPAD8);
-    EXPECT_EQ(shown().back(), "> MISC WEAPONS");
+    EXPECT_EQ(shown().back(), "> " + menuCaptions(weaponsMenu).back());
 }
 
-TEST_F(Play, SniperRiflesListsItsThreeAndLeavesBackToItsLine) {
-    enter({1, 7});
-    EXPECT_THAT(shown(), ElementsAre("# SNIPER RIFLES", "> SNIPER RIFLE", "  HEAVY SNIPER",
-                                     "  MARKSMAN RIFLE"));
+TEST_F(Play, ACategoryLeavesBackToItsLine) {
+    enter({"WEAPONS", "SNIPER RIFLES"});
+    EXPECT_EQ(shown()[0], "# SNIPER RIFLES");
     step(VK_NUMPAD0);
-    EXPECT_EQ(shown()[0], "# BODYGUARD WEAPONS");
-    EXPECT_EQ(shown()[8], "> SNIPER RIFLES");
+    EXPECT_EQ(shown()[0], std::string("# ") + weaponsMenu.title);
+    EXPECT_EQ(activeLine(), lineOf(weaponsMenu, "SNIPER RIFLES"));
 }
 
 TEST_F(Play, TheLongestCaptionIsShownUncut) {
-    enter({1, 1});
-    step(VK_NUMPAD2, 6);
-    EXPECT_EQ(shown()[7], "> ANTIQUE CAVALRY DAGGER");
+    enter({"WEAPONS", "MELEE WEAPONS"});
+    const int line = lineShowing("ANTIQUE CAVALRY DAGGER");
+    step(VK_NUMPAD2, line);
+    EXPECT_EQ(shown()[static_cast<std::size_t>(line) + 1], "> ANTIQUE CAVALRY DAGGER");
 }
 
 TEST_F(Play, BothKeysToggleTheTwoLightMachineGuns) {
-    enter({1, 8});
+    enter({"WEAPONS", "LIGHT MACHINE GUNS"});
     step(VK_NUMPAD8);
     EXPECT_EQ(scriptState.lightMachineGunsMenuIndex, 1);
     step(VK_NUMPAD8);
@@ -54,22 +52,19 @@ TEST_F(Play, BothKeysToggleTheTwoLightMachineGuns) {
 
 // Each category keeps its own line, also across closing the main menu.
 TEST_F(Play, EachCategoryRemembersItsOwnLine) {
-    enter({1, 3});
+    enter({"WEAPONS", "PISTOLS"});
     step(VK_NUMPAD2, 6);
     step(VK_NUMPAD0);
-    choose(scriptState.weaponsMenuIndex, 4);
+    choose("SMG");
     EXPECT_EQ(shown()[0], "# SMG");
-    EXPECT_EQ(shown()[1], "> MICRO SMG");
+    EXPECT_EQ(activeLine(), 0);
     closeMenus();
-    openMainMenu(cursor);
-    cursor += 200;
-    choose(scriptState.mainMenuIndex, 1);
-    choose(scriptState.weaponsMenuIndex, 3);
-    EXPECT_EQ(shown()[7], "> HEAVY PISTOL");
+    enter({"WEAPONS", "PISTOLS"});
+    EXPECT_EQ(activeLine(), 6);
 }
 
 TEST_F(Play, AHeldSelectionGivesOnceAtEveryReading) {
-    enter({1, 3});
+    enter({"WEAPONS", "PISTOLS"});
     host().at(cursor).down(VK_NUMPAD5);
     host().at(cursor + 1000).up(VK_NUMPAD5);
     host().runUntil(cursor + 1400);

@@ -13,11 +13,11 @@ namespace emu {
 // ---- values
 
 void OptionValue::fail(const std::string& why) const {
-    throw UsageError(std::string(option_) + ": " + why);
+    throw UsageError(option_ + ": " + why);
 }
 
 void OptionValue::failAsGiven(const std::string& why) const {
-    throw UsageError(std::string(option_) + " " + printable(text_) + ": " + why);
+    throw UsageError(option_ + " " + printable(text_) + ": " + why);
 }
 
 std::string reasonOf(int error) {

@@ -31,7 +31,9 @@ struct UsageError : std::runtime_error {
 // told as "--frame-ms: ...".
 class OptionValue {
   public:
-    OptionValue(std::string_view option, const std::string& text) : option_(option), text_(text) {}
+    // Holds copies of both, so that it outlives the row and the argument it was made from.
+    OptionValue(std::string option, std::string text)
+        : option_(std::move(option)), text_(std::move(text)) {}
 
     const std::string& text() const { return text_; }
     // The text, or `part` of it, as a number of type T: a whole number in decimal, or a float as
@@ -56,8 +58,8 @@ class OptionValue {
     template <typename T>
     bool read(std::string_view part, T& value) const;
 
-    std::string_view option_;
-    const std::string& text_;
+    std::string option_;
+    std::string text_;
 };
 
 // One option of a command: a row of the command's table, everything the parse, the checks and

@@ -3,12 +3,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "base/quote.h"
 #include "cli/command_line.h"
 #include "cli/device_names.h"
+#include "record/limits.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -28,16 +28,37 @@ std::string cannotBeRead(const std::string& path) {
     return inputName(path) + ": cannot be read: " + reasonOf(errno);
 }
 
+// A scenario of `size` bytes is refused when it is larger than a scenario may be.
+void holdToLimit(std::uintmax_t size, const std::string& path) {
+    if (size > limits::scenarioBytes.value)
+        throw UsageError(
+            scenarioErrorLine(inputName(path), ScenarioError(0, refusal(limits::scenarioBytes))));
+}
+
+// A scenario's bytes are read no further than a scenario may be.
+void append(std::string& text, const char* data, std::size_t size, const std::string& path) {
+    holdToLimit(text.size() + size, path);
+    text.append(data, size);
+}
+
 std::string readFile(const std::string& path) {
     std::error_code error;
     if (fs::is_directory(path, error))
         throw UsageError(printable(path) + ": is a directory, not a scenario file");
     std::ifstream file(path, std::ios::binary);
     if (!file) throw UsageError(cannotBeRead(path));
-    std::stringstream text;
-    text << file.rdbuf();
+    std::string text;
+    // a file too large is refused by its size, before a byte of it is read
+    const std::uintmax_t size = fs::is_regular_file(path, error) ? fs::file_size(path, error) : 0;
+    if (!error) {
+        holdToLimit(size, path);
+        text.reserve(static_cast<std::size_t>(size));
+    }
+    char buffer[1 << 16];
+    while (file.read(buffer, sizeof buffer) || file.gcount() > 0)
+        append(text, buffer, static_cast<std::size_t>(file.gcount()), path);
     if (file.bad()) throw UsageError(cannotBeRead(path));
-    return text.str();
+    return text;
 }
 
 std::string readStandardInput() {
@@ -48,7 +69,7 @@ std::string readStandardInput() {
     char buffer[1 << 16];
     errno = 0;
     while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, stdin))
-        text.append(buffer, n);
+        append(text, buffer, n, standardInput);
     if (std::ferror(stdin)) throw UsageError(cannotBeRead(standardInput));
     return text;
 }
@@ -62,7 +83,7 @@ Scenario readScenario(const std::string& path) {
     try {
         return parseScenario(text);
     } catch (const ScenarioError& e) {
-        throw UsageError(inputName(path) + ":" + std::to_string(e.line) + ": " + e.what());
+        throw UsageError(scenarioErrorLine(inputName(path), e));
     }
 }
 

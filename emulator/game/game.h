@@ -3,23 +3,14 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "game/hostile_answers.h"
 #include "game/screen.h"
 #include "game/world.h"
 
 namespace emu {
-
-// Answers the host game should never give, to show the plug-in lives through them.
-struct HostileAnswers {
-    std::optional<std::int32_t> lineCount;   // the line count answers this, not 1
-    std::optional<float> characterHeight;    // the character height answers this
-    std::optional<std::int32_t> createdPed;  // create-ped answers this and makes no ped
-    std::optional<std::int32_t> addedBlip;   // add-blip answers this and makes no blip
-    bool flakyModelChecks = false;           // the model checks say no at every third call
-};
 
 // A text being put together between its begin native and its draw or line count.
 struct TextCommand {

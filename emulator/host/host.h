@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
+#include "game/hostile_answers.h"
 #include "game/screen.h"
+#include "game/world.h"
 #include "host/events.h"
 #include "host/plugin.h"
 

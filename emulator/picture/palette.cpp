@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <unordered_set>
+#include <utility>
 
 namespace emu {
 
@@ -58,87 +59,124 @@ struct Ramp {
     std::size_t places = 0;   // palette places given to it
 };
 
+using Counted = std::pair<Colour, std::uint64_t>;
+
+// The colours counted, most frequent first; equal counts by colour, so the same counts give the
+// same palette.
+std::vector<Counted> byFrequency(const ColourCounts& counts) {
+    std::vector<Counted> byCount(counts.begin(), counts.end());
+    std::sort(byCount.begin(), byCount.end(), [](const Counted& a, const Counted& b) {
+        return a.second != b.second ? a.second > b.second : a.first < b.first;
+    });
+    return byCount;
+}
+
+std::vector<Rgb> rgbs(const std::vector<Colour>& colours) {
+    std::vector<Rgb> out;
+    out.reserve(colours.size());
+    for (const Colour c : colours)
+        out.push_back(rgb(c));
+    return out;
+}
+
+// The flat colours, at most `most`: the most frequent that no two flat ones blend into.
+std::vector<Colour> flatColours(const std::vector<Counted>& byCount, std::size_t most) {
+    std::vector<Colour> flat;
+    std::vector<Rgb> flatRgb;
+    const auto blended = [&](const Rgb& c) {
+        for (std::size_t i = 0; i < flatRgb.size(); ++i) {
+            if (squared(c, flatRgb[i]) <= onRamp) return true;
+            for (std::size_t j = i + 1; j < flatRgb.size(); ++j)
+                if (along(c, flatRgb[i], flatRgb[j]).distance <= onRamp) return true;
+        }
+        return false;
+    };
+    for (const auto& [c, n] : byCount) {
+        if (flat.size() == most) break;
+        if (blended(rgb(c))) continue;
+        flat.push_back(c);
+        flatRgb.push_back(rgb(c));
+    }
+    return flat;
+}
+
+// The ramps between every two flat colours, each with the other colours nearest to it and
+// between its ends.
+std::vector<Ramp> rampsBetween(const std::vector<Colour>& flat,
+                               const std::vector<Counted>& byCount) {
+    const std::vector<Rgb> ends = rgbs(flat);
+    std::vector<Ramp> ramps;
+    for (std::size_t i = 0; i < flat.size(); ++i)
+        for (std::size_t j = i + 1; j < flat.size(); ++j)
+            ramps.push_back({i, j, {}, 0, 0});
+    const std::unordered_set<Colour> isFlat(flat.begin(), flat.end());
+    for (const auto& [c, n] : byCount) {
+        if (isFlat.count(c) != 0) continue;
+        const Rgb p = rgb(c);
+        Ramp* nearest = nullptr;
+        Along best{0, INFINITY};
+        for (Ramp& ramp : ramps) {
+            const Along a = along(p, ends[ramp.from], ends[ramp.to]);
+            if (a.distance < best.distance) best = a, nearest = &ramp;
+        }
+        if (nearest == nullptr || best.t <= 0 || best.t >= 1) continue;  // nearest a flat one
+        nearest->steps.push_back({best.t, c});
+        nearest->weight +=
+            static_cast<double>(n) * std::sqrt(squared(ends[nearest->from], ends[nearest->to]));
+    }
+    return ramps;
+}
+
+// Gives the `left` places, one at a time, to the ramp whose worst error shrinks the most.
+void givePlaces(std::vector<Ramp>& ramps, std::size_t left) {
+    for (; left > 0; --left) {
+        Ramp* chosen = nullptr;
+        double gain = 0;
+        for (Ramp& ramp : ramps) {
+            if (ramp.places == ramp.steps.size()) continue;
+            const double k = static_cast<double>(ramp.places);
+            const double g = ramp.weight * (1 / (k + 1) - 1 / (k + 2));
+            if (g > gain) gain = g, chosen = &ramp;
+        }
+        if (chosen == nullptr) break;
+        ++chosen->places;
+    }
+}
+
+// Appends each ramp's colours to the flat ones in `colours`: its own, when it has no more than
+// its places, else as many evenly spaced along it.
+void appendRampColours(const std::vector<Ramp>& ramps, std::vector<Colour>& colours) {
+    const std::vector<Rgb> ends = rgbs(colours);
+    std::unordered_set<Colour> taken(colours.begin(), colours.end());
+    const auto place = [&](Colour c) {
+        if (taken.insert(c).second) colours.push_back(c);
+    };
+    for (const Ramp& ramp : ramps) {
+        if (ramp.places == ramp.steps.size()) {
+            for (const Ramp::Step& s : ramp.steps)
+                place(s.colour);
+            continue;
+        }
+        const double k = static_cast<double>(ramp.places);
+        for (std::size_t i = 1; i <= ramp.places; ++i)
+            place(colourAt(ends[ramp.from], ends[ramp.to], static_cast<double>(i) / (k + 1)));
+    }
+}
+
 }  // namespace
 
 Palette::Palette(const ColourCounts& counts, std::size_t size) {
     size = std::clamp<std::size_t>(size, 2, 256);
-    // most frequent first; equal counts by colour, so the same counts give the same palette
-    std::vector<std::pair<Colour, std::uint64_t>> byCount(counts.begin(), counts.end());
-    std::sort(byCount.begin(), byCount.end(), [](const auto& a, const auto& b) {
-        return a.second != b.second ? a.second > b.second : a.first < b.first;
-    });
-
+    const std::vector<Counted> byCount = byFrequency(counts);
     if (byCount.size() <= size) {
         for (const auto& [c, n] : byCount)
             colours_.push_back(c);
     } else {
-        // ---- the flat colours: the most frequent that no two flat ones blend into
-        std::vector<Rgb> flat;
-        const auto blended = [&](const Rgb& c) {
-            for (std::size_t i = 0; i < flat.size(); ++i) {
-                if (squared(c, flat[i]) <= onRamp) return true;
-                for (std::size_t j = i + 1; j < flat.size(); ++j)
-                    if (along(c, flat[i], flat[j]).distance <= onRamp) return true;
-            }
-            return false;
-        };
-        for (const auto& [c, n] : byCount) {
-            if (flat.size() == std::min(mostFlat, size / 2)) break;
-            if (blended(rgb(c))) continue;
-            flat.push_back(rgb(c));
-            colours_.push_back(c);
-        }
-
-        // ---- every other colour on the ramp nearest to it
-        std::vector<Ramp> ramps;
-        for (std::size_t i = 0; i < flat.size(); ++i)
-            for (std::size_t j = i + 1; j < flat.size(); ++j)
-                ramps.push_back({i, j, {}, 0, 0});
-        const std::unordered_set<Colour> isFlat(colours_.begin(), colours_.end());
-        for (const auto& [c, n] : byCount) {
-            if (isFlat.count(c) != 0) continue;
-            const Rgb p = rgb(c);
-            Ramp* nearest = nullptr;
-            Along best{0, INFINITY};
-            for (Ramp& ramp : ramps) {
-                const Along a = along(p, flat[ramp.from], flat[ramp.to]);
-                if (a.distance < best.distance) best = a, nearest = &ramp;
-            }
-            if (nearest == nullptr || best.t <= 0 || best.t >= 1) continue;  // nearest a flat one
-            nearest->steps.push_back({best.t, c});
-            nearest->weight +=
-                static_cast<double>(n) * std::sqrt(squared(flat[nearest->from], flat[nearest->to]));
-        }
-
-        // ---- the places left, one at a time to the ramp whose worst error shrinks the most
-        for (std::size_t left = size - colours_.size(); left > 0; --left) {
-            Ramp* chosen = nullptr;
-            double gain = 0;
-            for (Ramp& ramp : ramps) {
-                if (ramp.places == ramp.steps.size()) continue;
-                const double k = static_cast<double>(ramp.places);
-                const double g = ramp.weight * (1 / (k + 1) - 1 / (k + 2));
-                if (g > gain) gain = g, chosen = &ramp;
-            }
-            if (chosen == nullptr) break;
-            ++chosen->places;
-        }
-        std::unordered_set<Colour> taken(isFlat);
-        for (const Ramp& ramp : ramps) {
-            const auto place = [&](Colour c) {
-                if (taken.insert(c).second) colours_.push_back(c);
-            };
-            if (ramp.places == ramp.steps.size()) {
-                for (const Ramp::Step& s : ramp.steps)
-                    place(s.colour);
-                continue;
-            }
-            const double k = static_cast<double>(ramp.places);
-            for (std::size_t i = 1; i <= ramp.places; ++i)
-                place(colourAt(flat[ramp.from], flat[ramp.to], static_cast<double>(i) / (k + 1)));
-        }
+        colours_ = flatColours(byCount, std::min(mostFlat, size / 2));
+        std::vector<Ramp> ramps = rampsBetween(colours_, byCount);
+        givePlaces(ramps, size - colours_.size());
+        appendRampColours(ramps, colours_);
     }
-
     for (const auto& [c, n] : counts)
         index_.emplace(c, nearest(c));
 }

@@ -4,12 +4,15 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <span>
 
 #include "base/float_text.h"
 #include "base/quote.h"
 #include "game/keys.h"
 #include "host/host.h"
+#include "record/limits.h"
 
 namespace emu {
 
@@ -17,8 +20,9 @@ namespace {
 
 constexpr std::uint64_t defaultTapMs = 50;  // how long a tap holds its key, unless it says
 
-std::vector<std::string_view> words(std::string_view line) {
-    std::vector<std::string_view> out;
+// The words of `line` into `out`, which is kept from line to line.
+void words(std::string_view line, std::vector<std::string_view>& out) {
+    out.clear();
     std::size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
@@ -28,7 +32,6 @@ std::vector<std::string_view> words(std::string_view line) {
             ++i;
         if (i > start) out.push_back(line.substr(start, i - start));
     }
-    return out;
 }
 
 // A whole number, or why not: no number at all ("'-1' is not a tick count"), or one past what
@@ -81,12 +84,15 @@ FrameRun frameRun(int line, std::string_view text) {
     const auto digits = [](std::string_view t) {
         return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
     };
-    const std::string why =
-        quotedWord(text) + " is not frames: MS or MSxCOUNT, each a whole number of 1 or more";
-    if (!digits(ms) || !digits(count)) throw ScenarioError(line, why);
+    const auto notFrames = [&] {
+        return ScenarioError(line, quotedWord(text) +
+                                       " is not frames: MS or MSxCOUNT, each a "
+                                       "whole number of 1 or more");
+    };
+    if (!digits(ms) || !digits(count)) throw notFrames();
     const FrameRun run{whole<std::uint32_t>(line, ms, "a frame's length in ms"),
                        whole<std::uint64_t>(line, count, "a count of frames")};
-    if (run.ms == 0 || run.count == 0) throw ScenarioError(line, why);
+    if (run.ms == 0 || run.count == 0) throw notFrames();
     return run;
 }
 
@@ -100,122 +106,190 @@ bool endsLinesWithReturns(std::string_view line) {
            line.find_first_not_of(" \t\r", at) != std::string_view::npos;
 }
 
-void expectWords(int line, const std::vector<std::string_view>& w, std::size_t least,
-                 std::size_t most, const char* form) {
-    if (w.size() < least || w.size() > most)
-        throw ScenarioError(line, std::string("expected '") + form + "'");
+// A scenario as it is read, line by line.
+struct Reader {
+    Scenario scenario;
+    int line = 0;  // the line being read, from 1
+    struct Timed {
+        int line;
+        std::uint64_t ms;
+    };
+    std::vector<Timed> keyLines;  // each key line's time, held to the end once it is known
+    int endLine = 0;
+};
+
+using Words = std::span<const std::string_view>;  // a line's words after its instruction
+
+void readAt(Reader& r, Words w) {
+    const std::uint64_t ms = time(r.line, w[0]);
+    const std::int32_t vk = key(r.line, w[2]);
+    r.keyLines.push_back({r.line, ms});
+    std::vector<KeyChange>& keys = r.scenario.keys;
+    if (w[1] == "tap") {
+        const std::uint64_t hold = w.size() == 4 ? time(r.line, w[3]) : defaultTapMs;
+        if (hold == 0)
+            throw ScenarioError(r.line,
+                                "a tap is held for 1 ms at least: a key down and up at once is "
+                                "never seen");
+        if (hold > UINT64_MAX - ms) throw ScenarioError(r.line, "the tap ends too late");
+        keys.push_back({ms, vk, true});
+        keys.push_back({ms + hold, vk, false});
+    } else if ((w[1] == "down" || w[1] == "up") && w.size() == 3) {
+        keys.push_back({ms, vk, w[1] == "down"});
+    } else {
+        throw ScenarioError(r.line, "expected 'at MS down|up|tap KEY [HOLD_MS]'");
+    }
+    if (keys.size() > limits::keyChanges.value)
+        throw ScenarioError(r.line, refusal(limits::keyChanges));
+}
+
+void readEnd(Reader& r, Words w) {
+    r.scenario.endMs = time(r.line, w[0]);
+    if (r.scenario.endMs > limits::endMs.value) throw ScenarioError(r.line, refusal(limits::endMs));
+    r.endLine = r.line;
+}
+
+// Frames of one length in a row are one run, however many words list them.
+void readFrames(Reader& r, Words w) {
+    std::vector<FrameRun>& runs = r.scenario.frames;
+    for (const std::string_view word : w) {
+        const FrameRun run = frameRun(r.line, word);
+        if (!runs.empty() && runs.back().ms == run.ms &&
+            runs.back().count <= UINT64_MAX - run.count)
+            runs.back().count += run.count;
+        else
+            runs.push_back(run);
+        if (runs.size() > limits::frameRuns.value)
+            throw ScenarioError(r.line, refusal(limits::frameRuns));
+    }
+}
+
+// A model line: the model joins `models`, once however often it is named.
+template <std::vector<std::string> WorldLines::*models>
+void readModel(Reader& r, Words w) {
+    std::vector<std::string>& named = r.scenario.world.*models;
+    std::string name = modelName(r.line, w[0]);
+    // named again, it is as named once: the world it sets is the same
+    if (std::find(named.begin(), named.end(), name) == named.end())
+        named.push_back(std::move(name));
+}
+
+void readStartTick(Reader& r, Words w) {
+    r.scenario.startTick = whole<std::uint32_t>(r.line, w[0], "a tick count");
+}
+
+void readLoadFrames(Reader& r, Words w) {
+    r.scenario.world.modelLoadFrames = whole<std::uint32_t>(r.line, w[0], "a frame count");
+}
+
+void readPosition(Reader& r, Words w) {
+    r.scenario.world.playerPosition =
+        Vec3{decimal(r.line, w[0]), decimal(r.line, w[1]), decimal(r.line, w[2])};
+}
+
+void readHeading(Reader& r, Words w) {
+    r.scenario.world.playerHeading = decimal(r.line, w[0]);
+}
+
+// The instructions of a scenario's lines, each read by its row.
+struct Instruction {
+    std::string_view name;
+    std::string_view form;    // the line as it should be, which a refusal quotes
+    std::size_t least, most;  // how many words may follow the name
+    bool once;                // it sets one thing, so a second line of it is refused
+    void (*read)(Reader&, Words);
+};
+
+constexpr std::size_t anyNumber = SIZE_MAX;
+
+constexpr Instruction instructions[] = {
+    {"at", "at MS down|up|tap KEY [HOLD_MS]", 3, 4, false, readAt},
+    {"end", "end MS", 1, 1, true, readEnd},
+    {"frames", "frames MS[xCOUNT]...", 1, anyNumber, false, readFrames},
+    {"model-missing", "model-missing NAME", 1, 1, false, readModel<&WorldLines::missingModels>},
+    {"model-invalid", "model-invalid NAME", 1, 1, false, readModel<&WorldLines::invalidModels>},
+    {"model-load-never", "model-load-never NAME", 1, 1, false,
+     readModel<&WorldLines::neverLoadingModels>},
+    {"start-tick", "start-tick N", 1, 1, true, readStartTick},
+    {"model-load-frames", "model-load-frames N", 1, 1, true, readLoadFrames},
+    {"player-position", "player-position X Y Z", 3, 3, true, readPosition},
+    {"player-heading", "player-heading DEG", 1, 1, true, readHeading},
+};
+
+// The line's own text: the bytes before its line feed, less a comment; a byte-order mark or a
+// carriage return where a line can't have one is refused.
+std::string_view lineText(int line, std::string_view text) {
+    if (text.size() > limits::lineBytes.value)
+        throw ScenarioError(line, refusal(limits::lineBytes));
+    if (text.starts_with(byteOrderMark))
+        throw ScenarioError(line, line == 1 ? "a second byte-order mark (U+FEFF); a file "
+                                              "starts with one at most"
+                                            : "a byte-order mark (U+FEFF) starts the line; "
+                                              "only the file may start with one");
+    if (endsLinesWithReturns(text))
+        throw ScenarioError(line,
+                            "a carriage return alone ends a line here; a scenario's lines end "
+                            "with a line feed (\\n or \\r\\n)");
+    return text.substr(0, text.find('#'));
 }
 
 }  // namespace
 
 Scenario parseScenario(std::string_view text) {
-    Scenario scenario;
-    bool ended = false;
-    int line = 0;
-    int endLine = 0;
-    // the line of each instruction that sets one thing, so that a second one is refused
-    int startTickLine = 0, loadFramesLine = 0, positionLine = 0, headingLine = 0;
-    const auto once = [&](int& seen, std::string_view what) {
-        if (seen != 0)
-            throw ScenarioError(line, "a second " + std::string(what) +
-                                          " line; the first is line " + std::to_string(seen));
-        seen = line;
-    };
-    struct Timed {
-        int line;
-        std::uint64_t ms;
-    };
-    std::vector<Timed> keyLines;
+    Reader r;
+    // the line of each instruction read so far, so that a second of one that sets one thing is
+    // refused
+    std::array<int, std::size(instructions)> seen{};
+    std::vector<std::string_view> w;
 
+    if (text.size() > limits::scenarioBytes.value)
+        throw ScenarioError(0, refusal(limits::scenarioBytes));
     if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
         throw ScenarioError(1, "the file is UTF-16, by its byte-order mark; a scenario is UTF-8");
     if (text.starts_with(byteOrderMark)) text.remove_prefix(byteOrderMark.size());
     while (!text.empty()) {
-        ++line;
+        ++r.line;
         const std::size_t newline = text.find('\n');
-        std::string_view current = text.substr(0, newline);
+        const std::string_view current = lineText(r.line, text.substr(0, newline));
         text = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
-        if (current.starts_with(byteOrderMark))
-            throw ScenarioError(line, line == 1 ? "a second byte-order mark (U+FEFF); a file "
-                                                  "starts with one at most"
-                                                : "a byte-order mark (U+FEFF) starts the line; "
-                                                  "only the file may start with one");
-        if (endsLinesWithReturns(current))
-            throw ScenarioError(line,
-                                "a carriage return alone ends a line here; a scenario's lines "
-                                "end with a line feed (\\n or \\r\\n)");
-        if (const std::size_t hash = current.find('#'); hash != std::string_view::npos)
-            current = current.substr(0, hash);
 
-        const std::vector<std::string_view> w = words(current);
+        words(current, w);
         if (w.empty()) continue;
-        if (w[0] == "end") {
-            expectWords(line, w, 2, 2, "end MS");
-            if (ended) throw ScenarioError(line, "a second end line");
-            scenario.endMs = time(line, w[1]);
-            ended = true;
-            endLine = line;
-        } else if (w[0] == "at") {
-            expectWords(line, w, 4, 5, "at MS down|up|tap KEY [HOLD_MS]");
-            const std::uint64_t ms = time(line, w[1]);
-            const std::int32_t vk = key(line, w[3]);
-            keyLines.push_back({line, ms});
-            if (w[2] == "tap") {
-                const std::uint64_t hold = w.size() == 5 ? time(line, w[4]) : defaultTapMs;
-                if (hold == 0)
-                    throw ScenarioError(line,
-                                        "a tap is held for 1 ms at least: a key down and up "
-                                        "at once is never seen");
-                if (hold > UINT64_MAX - ms) throw ScenarioError(line, "the tap ends too late");
-                scenario.keys.push_back({ms, vk, true});
-                scenario.keys.push_back({ms + hold, vk, false});
-            } else if ((w[2] == "down" || w[2] == "up") && w.size() == 4) {
-                scenario.keys.push_back({ms, vk, w[2] == "down"});
-            } else {
-                throw ScenarioError(line, "expected 'at MS down|up|tap KEY [HOLD_MS]'");
-            }
-        } else if (w[0] == "frames") {
-            expectWords(line, w, 2, w.size(), "frames MS[xCOUNT]...");
-            for (std::size_t i = 1; i < w.size(); ++i)
-                scenario.frames.push_back(frameRun(line, w[i]));
-        } else if (w[0] == "model-missing") {
-            expectWords(line, w, 2, 2, "model-missing NAME");
-            scenario.world.missingModels.push_back(modelName(line, w[1]));
-        } else if (w[0] == "model-invalid") {
-            expectWords(line, w, 2, 2, "model-invalid NAME");
-            scenario.world.invalidModels.push_back(modelName(line, w[1]));
-        } else if (w[0] == "model-load-never") {
-            expectWords(line, w, 2, 2, "model-load-never NAME");
-            scenario.world.neverLoadingModels.push_back(modelName(line, w[1]));
-        } else if (w[0] == "start-tick") {
-            expectWords(line, w, 2, 2, "start-tick N");
-            once(startTickLine, "start-tick");
-            scenario.startTick = whole<std::uint32_t>(line, w[1], "a tick count");
-        } else if (w[0] == "model-load-frames") {
-            expectWords(line, w, 2, 2, "model-load-frames N");
-            once(loadFramesLine, "model-load-frames");
-            scenario.world.modelLoadFrames = whole<std::uint32_t>(line, w[1], "a frame count");
-        } else if (w[0] == "player-position") {
-            expectWords(line, w, 4, 4, "player-position X Y Z");
-            once(positionLine, "player-position");
-            scenario.world.playerPosition =
-                Vec3{decimal(line, w[1]), decimal(line, w[2]), decimal(line, w[3])};
-        } else if (w[0] == "player-heading") {
-            expectWords(line, w, 2, 2, "player-heading DEG");
-            once(headingLine, "player-heading");
-            scenario.world.playerHeading = decimal(line, w[1]);
-        } else {
-            throw ScenarioError(line, "unknown instruction " + quotedWord(w[0]));
-        }
+        const auto row = std::find_if(std::begin(instructions), std::end(instructions),
+                                      [&](const Instruction& i) { return i.name == w[0]; });
+        if (row == std::end(instructions))
+            throw ScenarioError(r.line, "unknown instruction " + quotedWord(w[0]));
+        const Words args = Words(w).subspan(1);
+        if (args.size() < row->least || args.size() > row->most)
+            throw ScenarioError(r.line, "expected '" + std::string(row->form) + "'");
+        int& first = seen[static_cast<std::size_t>(row - std::begin(instructions))];
+        if (row->once && first != 0)
+            throw ScenarioError(r.line, "a second " + std::string(row->name) +
+                                            " line; the first is line " + std::to_string(first));
+        first = r.line;
+        row->read(r, args);
     }
-    if (!ended) throw ScenarioError(line == 0 ? 1 : line, "no 'end MS' line");
+    if (r.endLine == 0) throw ScenarioError(r.line == 0 ? 1 : r.line, "no 'end MS' line");
     // a key change at the end or later would never take effect: the last frame starts before it
-    for (const Timed& k : keyLines)
-        if (k.ms >= scenario.endMs)
+    const std::uint64_t endMs = r.scenario.endMs;
+    for (const Reader::Timed& k : r.keyLines)
+        if (k.ms >= endMs)
             throw ScenarioError(k.line, "at " + std::to_string(k.ms) + " is not before the end, " +
-                                            std::to_string(scenario.endMs) + " ms (line " +
-                                            std::to_string(endLine) + ")");
-    return scenario;
+                                            std::to_string(endMs) + " ms (line " +
+                                            std::to_string(r.endLine) + ")");
+    return std::move(r.scenario);
+}
+
+std::string scenarioErrorLine(const std::string& name, const ScenarioError& error) {
+    // appended piece by piece: GCC 12 warns falsely of a literal joined to a string (-Wrestrict)
+    std::string out = name;
+    if (error.line != 0) {
+        out += ':';
+        out += std::to_string(error.line);
+    }
+    out += ": ";
+    out += error.what();
+    return out;
 }
 
 namespace {

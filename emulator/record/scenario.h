@@ -72,11 +72,16 @@ struct Scenario {
 
 struct ScenarioError : std::runtime_error {
     ScenarioError(int at, const std::string& what) : std::runtime_error(what), line(at) {}
-    int line;  // 1-based
+    int line;  // 1-based; 0 for the text as a whole
 };
 
-// Throws ScenarioError for the first line it can't take.
+// Throws ScenarioError for the first line it can't take, or for a text past one of the limits
+// (record/limits.h).
 Scenario parseScenario(std::string_view text);
+
+// What a reader says of `error` in the file it calls `name`: "NAME:LINE: why", or "NAME: why"
+// when the file as a whole is at fault.
+std::string scenarioErrorLine(const std::string& name, const ScenarioError& error);
 
 // The text of `scenario`: its machine and world lines, its frames, its keys in their order (a
 // key down followed by its release as a tap), and its end; parsed, it gives the same scenario

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "game/keys.h"
+#include "record/limits.h"
 #include "record/world_json.h"
 #include "web/web_session.h"
 
@@ -54,6 +55,13 @@ EMSCRIPTEN_KEEPALIVE int retinue_replay(const char* text, double size, const cha
 
 EMSCRIPTEN_KEEPALIVE const char* retinue_error() {
     return error.c_str();
+}
+
+// Every input's limit, as JSON: {"NAME":{"value":N,"refusal":"..."},...}, so that the page holds
+// the host's limits and says what it says past them.
+EMSCRIPTEN_KEEPALIVE const char* retinue_limits() {
+    static const std::string limits = emu::limitsJson();
+    return limits.c_str();
 }
 
 // The virtual-key code of a key named as the emulated host names it (NUMPAD5, END, BACK, ...);

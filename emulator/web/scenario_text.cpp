@@ -10,7 +10,7 @@ bool readScenario(std::string_view text, const std::string& fileName, Scenario& 
         scenario = parseScenario(text);
         return true;
     } catch (const ScenarioError& e) {
-        error = fileName + ":" + std::to_string(e.line) + ": " + e.what();
+        error = scenarioErrorLine(fileName, e);
         return false;
     }
 }

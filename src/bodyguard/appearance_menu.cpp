@@ -31,10 +31,10 @@ constexpr ActionLine lines[] = {
     {"REMOVE HAT/GLASSES", removeProps},
 };
 
+}  // namespace
+
 constexpr ListMenu appearanceMenu =
     actionMenu<lines>("BODYGUARD APPEARANCE", &scriptState.appearanceMenuIndex);
-
-}  // namespace
 
 void runAppearanceMenu() {
     runListMenu(appearanceMenu);

@@ -20,12 +20,12 @@ void setFormation(std::int32_t line) {
     natives::setGroupFormation(scriptState.playerGroup, line);
 }
 
+}  // namespace
+
 constexpr ListMenu formationMenu{
     "BODYGUARD FORMATIONS",          items,        nullptr, std::size(items),
     &scriptState.formationMenuIndex, setFormation,
 };
-
-}  // namespace
 
 void runFormationMenu() {
     runListMenu(formationMenu);

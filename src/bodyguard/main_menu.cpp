@@ -23,9 +23,9 @@ constexpr ActionLine lines[] = {
     {"DISMISS ALL", dismissAll},
 };
 
-constexpr ListMenu mainMenu = bareActionMenu<lines>("TOLVERANDISKEM", &scriptState.mainMenuIndex);
-
 }  // namespace
+
+constexpr ListMenu mainMenu = bareActionMenu<lines>("TOLVERANDISKEM", &scriptState.mainMenuIndex);
 
 void runMainMenu() {
     runListMenu(mainMenu);

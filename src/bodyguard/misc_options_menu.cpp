@@ -33,10 +33,10 @@ constexpr ActionLine lines[] = {
     {"REMOVE BLIP", removeBlip},
 };
 
+}  // namespace
+
 constexpr ListMenu miscOptionsMenu =
     actionMenu<lines>("MISC OPTIONS", &scriptState.miscOptionsMenuIndex);
-
-}  // namespace
 
 void runMiscOptionsMenu() {
     runListMenu(miscOptionsMenu);

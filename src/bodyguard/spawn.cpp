@@ -1,6 +1,7 @@
 #include "bodyguard/spawn.h"
 
 #include "bodyguard/ped_models.h"
+#include "runtime/natives.h"
 #include "runtime/script_host.h"
 #include "runtime/script_state.h"
 

@@ -2,7 +2,7 @@
 // member of the player's group.
 #pragma once
 
-#include "runtime/natives.h"
+#include "runtime/handles.h"
 
 // Spawns the model under the spawn menu's active cell. False when a model check refused it;
 // true once a ped has been created, whatever handle the host gave it.

@@ -7,6 +7,7 @@
 #include "bodyguard/spawn.h"
 #include "menu/list_menu.h"
 #include "menu/menu_line.h"
+#include "menu/redraw.h"
 #include "runtime/script.h"
 #include "runtime/script_state.h"
 

@@ -25,12 +25,12 @@ void select(std::int32_t line) {
         runWeaponCategoryMenu(weaponCatalogue[line - 1]);
 }
 
+}  // namespace
+
 constexpr ListMenu weaponsMenu{
     "BODYGUARD WEAPONS",           items.data(), nullptr, static_cast<std::int32_t>(items.size()),
     &scriptState.weaponsMenuIndex, select,
 };
-
-}  // namespace
 
 void runWeaponsMenu() {
     runListMenu(weaponsMenu);

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "menu/menu_line.h"
+#include "menu/redraw.h"
 #include "runtime/natives.h"
 #include "runtime/script.h"
 

@@ -6,9 +6,6 @@
 #include <cstdint>
 #include <iterator>
 
-#include "runtime/platform.h"
-#include "runtime/script_host.h"
-
 struct MenuItem {
     const char* caption;
     const bool* state;    // when set, the line shows " [ON]" or " [OFF]"; null in every table
@@ -74,15 +71,4 @@ template <auto& lines>
 constexpr ListMenu bareActionMenu(const char* title, std::int32_t* line) {
     constexpr auto count = static_cast<std::int32_t>(std::size(lines));
     return {title, nullptr, captionsOf<lines>.data(), count, line, runLineAction<lines>};
-}
-
-// One redraw phase: a frame drawn and yielded, again until `period` ms have passed since the
-// phase began. At least one frame is drawn, so a period of 0 draws exactly one.
-template <typename Draw>
-void redrawFor(DWORD period, Draw draw) {
-    const DWORD phaseStart = GetTickCount();
-    do {
-        draw();
-        scriptWait(0);
-    } while (GetTickCount() - phaseStart < period);
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "runtime/handles.h"
 #include "runtime/script_host.h"
 
 struct Vector3 {
@@ -81,11 +82,6 @@ struct Native<R(Args...)> {
         }
     }
 };
-
-using Ped = std::int32_t;
-using Group = std::int32_t;
-using Blip = std::int32_t;
-using Hash = std::uint32_t;
 
 namespace natives {
 

@@ -9,6 +9,7 @@
 #   wine.sh no-pictures SCENARIO OPTION    --png or --anim is refused, and its help says so
 #   wine.sh compressed LINUX_HOST SCENARIO  a .gz trace is Linux's trace; .zst and .xz are refused
 #   wine.sh devices SCENARIO               Windows device names are refused as outputs and inputs
+#   wine.sh limits LINUX_HOST EDGES        the scenarios at each limit's edge read as Linux reads them
 #   wine.sh stop
 #
 # From the environment: RETINUE_WINE and RETINUE_WINESERVER (the programs), RETINUE_WINDOWS_DIR
@@ -215,6 +216,34 @@ devices() {
     echo "device names are refused as outputs and inputs"
 }
 
+# Every scenario at the edge of a limit (EDGES writes them) is read as the Linux host reads it:
+# the one at the value runs, and the one past it is refused with the same line. A file of a
+# terabyte is refused by its size, before it is read, or the run would never end.
+limits() {
+    local linux_host=$1 edges=$2 dir scenario name status expected
+    dir=$(workdir limits)
+    "$edges" "$dir" || fail "$edges could not write the scenarios"
+    truncate -s 1T "$dir/huge.keys"  # sparse: it takes no disk
+    for scenario in "$dir"/*.keys; do
+        name=$(basename "$scenario")
+        # frames as long as they may be: the scenario that ends last runs in a few hundred
+        expected=0
+        (cd "$dir" && timeout 120 "$linux_host" run "$name" --frame-ms 4294967295 \
+            >/dev/null 2>"$dir/linux.err") ||
+            expected=$?
+        status=0
+        (cd "$dir" && timeout 120 "$RETINUE_WINE" "$RETINUE_WINDOWS_DIR/retinue-host.exe" run "$name" \
+            --plugin "$(winpath "$RETINUE_WINDOWS_DIR/retinue.asi")" --frame-ms 4294967295 \
+            >/dev/null 2>"$dir/windows.err") || status=$?
+        [ $status -eq $expected ] ||
+            fail "$name: exit status $status under Wine, $expected on Linux"
+        tr -d '\r' <"$dir/windows.err" | cmp -s - "$dir/linux.err" ||
+            fail "$name: under Wine '$(cat "$dir/windows.err")', on Linux '$(cat "$dir/linux.err")'"
+        echo "$name: $( ((status == 0)) && echo read || cat "$dir/linux.err")"
+        rm "$scenario"
+    done
+}
+
 case "${1:-}" in
     start) start ;;
     stop) stop ;;
@@ -225,5 +254,6 @@ case "${1:-}" in
     no-pictures) no_pictures "$2" "$3" ;;
     compressed) compressed "$2" "$3" ;;
     devices) devices "$2" ;;
-    *) fail "usage: wine.sh start | stop | trace LINUX_HOST SCENARIO | missing-host-dll SCENARIO | not-a-dll SCENARIO | stdout LINUX_HOST SCENARIO | no-pictures SCENARIO OPTION | compressed LINUX_HOST SCENARIO | devices SCENARIO" ;;
+    limits) limits "$2" "$3" ;;
+    *) fail "usage: wine.sh start | stop | trace LINUX_HOST SCENARIO | missing-host-dll SCENARIO | not-a-dll SCENARIO | stdout LINUX_HOST SCENARIO | no-pictures SCENARIO OPTION | compressed LINUX_HOST SCENARIO | devices SCENARIO | limits LINUX_HOST EDGES" ;;
 esac

@@ -1,0 +1,67 @@
+// Every input's limit, in one table that every reader holds alike: `retinue-host run` on Linux
+// and on Windows, the page, a link it opens and the fuzzer. Each value lies far past anything a
+// real session comes near; an input past one is refused with that limit's line, after the
+// input's name (and its line, where one line is at fault):
+//
+//   big.keys: larger than the 64 MB a scenario may be
+//   long.keys:3: longer than the 1 MB a line may be
+//
+// What a scenario holds is held in memory as what it means, not as it is spelled: a run of
+// frames of one length is one entry however many words list it, and a model named twice is named
+// once. So the memory a scenario takes follows these limits, not its bytes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace emu {
+
+struct Limit {
+    enum class Unit { bytes, count, ms };
+
+    std::string_view name;  // as the README's table and the page call it
+    std::uint64_t value;    // the most an input may have; one more is refused
+    Unit unit;
+    std::string_view refusal;  // the line past it, {} standing for the value in its unit
+};
+
+namespace limits {
+
+using Unit = Limit::Unit;
+
+// checked by every reader before it reads a file whole, and by the scenario parser
+inline constexpr Limit scenarioBytes{"scenario-bytes", 64ull << 20, Unit::bytes,
+                                     "larger than the {} a scenario may be"};
+// the scenario parser's, line by line
+inline constexpr Limit lineBytes{"line-bytes", 1ull << 20, Unit::bytes,
+                                 "longer than the {} a line may be"};
+inline constexpr Limit frameRuns{"frame-runs", 2'000'000, Unit::count,
+                                 "more than the {} runs of frame lengths a scenario may list"};
+inline constexpr Limit keyChanges{"key-changes", 1'000'000, Unit::count,
+                                  "more than the {} key changes a scenario may hold, a tap two"};
+inline constexpr Limit endMs{"end-ms", 1'000'000'000'000, Unit::ms,
+                             "an end past the {} a scenario may last"};
+// the page's: a link as it unpacks, and a step of the debugger
+inline constexpr Limit linkBytes{"link-bytes", scenarioBytes.value, Unit::bytes,
+                                 "unpacks to more than the {} a scenario may be"};
+inline constexpr Limit stepFrames{"step-frames", 1'000'000, Unit::count,
+                                  "more than the {} frames a step may take"};
+
+inline constexpr std::array all = {&scenarioBytes, &lineBytes, &frameRuns, &keyChanges,
+                                   &endMs,         &linkBytes, &stepFrames};
+
+}  // namespace limits
+
+// The limit's value as its refusal says it: "64 MB", "1000000", "1000000000000 ms".
+std::string limitValue(const Limit& limit);
+
+// The line that refuses an input past `limit`: its refusal, the value written in.
+std::string refusal(const Limit& limit);
+
+// Every limit as JSON, for the page: {"NAME":{"value":N,"refusal":"..."},...}, in the table's
+// order.
+std::string limitsJson();
+
+}  // namespace emu
