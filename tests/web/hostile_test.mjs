@@ -145,9 +145,10 @@ test('a scenario file too large to hold is refused before it is read', async () 
 test('a link that can\'t be opened is refused with its line, and throws nothing', async () => {
   const tour = 'at 0 tap END\nend 1000\n';
   const keys = deflateRawSync(Buffer.from(tour)).toString('base64url');
-  // a gigabyte of one letter: a link of 1.4 MB
+  // 512 MB of one letter, a megabyte at a time, each flushed whole, so their deflated bytes
+  // repeat: a link of 0.7 MB
   const piece = deflateRawSync(Buffer.alloc(1 << 20, 'a'), { level: 9, finishFlush: constants.Z_FULL_FLUSH });
-  const bomb = Buffer.concat([...Array(1024).fill(piece), Buffer.from([1, 0, 0, 0xff, 0xff])]);
+  const bomb = Buffer.concat([...Array(512).fill(piece), Buffer.from([1, 0, 0, 0xff, 0xff])]);
   const damaged = 'Not replayed: t.keys: the link\'s scenario is damaged and can\'t be unpacked';
   const links = [
     [`v=99&frame=5&name=t.keys&keys=${keys}`,
@@ -173,7 +174,7 @@ test('a link that can\'t be opened is refused with its line, and throws nothing'
       location.hash = h;
     }), hash);
     assert.equal(await text('notice'), line, hash.slice(0, 60));
-    if (hash.length > 1e6) console.log(`# the bomb refused in ${took.toFixed(0)} ms`);
+    if (hash.length > 5e5) console.log(`# the bomb refused in ${took.toFixed(0)} ms`);
     await page.waitForTimeout(100);  // for a stream's late rejection
     assert.deepEqual(errors, [], `nothing thrown in the page by ${hash.slice(0, 60)}`);
   }
@@ -190,6 +191,6 @@ test('Share warns of a link too long for Chromium to open', async () => {
   await page.waitForFunction(() => !document.getElementById('link').hidden);
   assert.match(await text('notice'),
     /^The link is 2\.\d MB, more than the 2 MB that Chromium opens: save what was played as a scenario instead\.$/);
-  assert.ok((await page.inputValue('#link')).length > 2 << 20);
+  assert.ok(await page.evaluate(() => document.getElementById('link').value.length) > 2 << 20);
   assert.deepEqual(errors, [], 'nothing thrown in the page');
 });
