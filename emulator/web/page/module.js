@@ -7,6 +7,7 @@
 let M = null;        // the module, its functions guarded; null until the first has loaded
 let str = null;      // a NUL-terminated text of the module's as a string
 let loading = null;  // resolves once M is usable, and after a failure once live play starts again
+let failure = null;  // the latest failure, as the page told it
 
 // What a call into a module that failed throws, once the page has said so.
 class ModuleFailure extends Error {
@@ -52,20 +53,21 @@ function failed(module, e) {
       `threw ${described(e)}`);
   const where = !session ? 'as it started' :
     session.live ? 'in live play' : `replaying ${session.file}`;
-  const failure = new ModuleFailure(
+  const told = new ModuleFailure(
     `The module ${why} ${where}: it was loaded afresh, and live play starts again.`);
-  M = new Proxy({}, { get() { throw failure; } });
-  say(failure.message);
+  failure = told;
+  M = new Proxy({}, { get() { throw told; } });
+  say(told.message);
   status.textContent = 'Loading the module afresh...';
   for (const resolve of onShown.splice(0)) resolve();
   loading = loadModule().then(() => {
     startLive();
-    say(failure.message);
+    say(told.message);
   }, (error) => {
     say(`The module can't be loaded afresh: ${String(error).slice(0, 200)}`);
     throw error;
   });
-  return failure;
+  return told;
 }
 
 // A failure of the module's has been told and is being mended: anything else is thrown on.

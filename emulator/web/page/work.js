@@ -9,17 +9,19 @@ const sliceMs = 20;           // the longest the page is kept from the browser a
 const progressAfterMs = 500;
 const zippingAtMost = 16 << 20;  // trace waiting to be gzipped before the work waits for it
 
-let work = null;  // the work running: {cancelled, done}
+// the work running: {cancelled, done}, cancelled 'asked' by Escape or Cancel, or 'newer' for a
+// request that came after it
+let work = null;
 
 // Runs `job(me)` once the work running has stopped: a new request cancels the one before it,
 // which stops on the frame it has reached, so the newest request wins. Resolves or rejects as
 // the job does.
 async function exclusive(job) {
   while (work) {
-    work.cancelled = true;
+    work.cancelled ||= 'newer';
     await work.done.catch(() => {});
   }
-  const me = { cancelled: false };
+  const me = { cancelled: null };
   me.done = Promise.resolve(me).then(job).finally(() => {
     if (work === me) work = null;
   });
@@ -63,10 +65,10 @@ async function runWork(me, what) {
     }
     await handBack();
     while (trace.zipping > zippingAtMost) await trace.lastZipped;
-    if (M !== module) M._retinue_work_left();  // the module failed meanwhile: throws its failure
+    if (M !== module) throw failure;  // the module failed meanwhile
   }
   showProgress(null);
-  if (me.cancelled) say(`Cancelled ${what}: paused on frame ${shown()}.`);
+  if (me.cancelled === 'asked') say(`Cancelled ${what}: paused on frame ${shown()}.`);
 }
 
 const progressBox = document.getElementById('work');
@@ -84,7 +86,7 @@ function showProgress(what, done) {
 // Stops the long work running: a seek, step or link on the frame reached, a replay run as fast
 // as it runs where it is, paused.
 function cancelWork() {
-  if (work) work.cancelled = true;
+  if (work) work.cancelled = 'asked';
   else if (fastReplay()) return pause();
   return undefined;
 }
