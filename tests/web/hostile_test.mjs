@@ -10,23 +10,17 @@ import { closeSync, mkdtempSync, openSync, rmSync, ftruncateSync } from 'node:fs
 import { randomBytes } from 'node:crypto';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { after, test } from 'node:test';
 import { constants, deflateRawSync } from 'node:zlib';
 
 import { openPage } from './browser.mjs';
 
 const [distDir] = process.argv.slice(2);
 const work = mkdtempSync(join(tmpdir(), 'retinue-hostile-'));
-let opened, page, errors;
-
-before(async () => {
-  opened = await openPage(distDir);
-  ({ page, errors } = opened);
-});
-after(async () => {
-  if (opened) await opened.browser.close();
-  rmSync(work, { recursive: true, force: true });
-});
+const opened = await openPage(distDir);
+const { page, errors } = opened;
+after(() => opened.browser.close());
+after(() => rmSync(work, { recursive: true, force: true }));
 
 const retinue = (verb, ...args) =>
   page.evaluate(([v, a]) => window.retinue[v](...a), [verb, args]);

@@ -14,7 +14,7 @@ import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { after, test } from 'node:test';
 
 import { openPage } from './browser.mjs';
 
@@ -23,16 +23,10 @@ const seeds = (given.length ? given : process.env.RETINUE_SWARM_SEED ?
   [process.env.RETINUE_SWARM_SEED] : ['2654435761', '1013904242']).map(Number);
 const calls = 80;
 const work = mkdtempSync(join(tmpdir(), 'retinue-swarm-'));
-let opened, page, errors;
-
-before(async () => {
-  opened = await openPage(distDir);
-  ({ page, errors } = opened);
-});
-after(async () => {
-  if (opened) await opened.browser.close();
-  rmSync(work, { recursive: true, force: true });
-});
+const opened = await openPage(distDir);
+const { page, errors } = opened;
+after(() => opened.browser.close());
+after(() => rmSync(work, { recursive: true, force: true }));
 
 // mulberry32: a small generator that any seed starts afresh
 function generator(seed) {

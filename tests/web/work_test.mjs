@@ -7,7 +7,7 @@
 //   node work_test.mjs DIST_DIR
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { after, before, test } from 'node:test';
+import { after, test } from 'node:test';
 import { deflateRawSync, gunzipSync } from 'node:zlib';
 
 import { openPage } from './browser.mjs';
@@ -16,16 +16,10 @@ const [distDir] = process.argv.slice(2);
 // the weapons menu open for an hour: 225,000 frames of 16 ms
 const hour = 'at 0 tap END\nat 300 tap NUMPAD2\nat 700 tap NUMPAD5\nend 3600000\n';
 const last = 224999;
-let opened, page, errors;
-
-before(async () => {
-  const keys = deflateRawSync(Buffer.from(hour)).toString('base64url');
-  opened = await openPage(distDir, { hash: `#v=1&frame=${last}&name=hour.keys&keys=${keys}`, ready: false });
-  ({ page, errors } = opened);
-});
-after(async () => {
-  if (opened) await opened.browser.close();
-});
+const keys = deflateRawSync(Buffer.from(hour)).toString('base64url');
+const opened = await openPage(distDir, { hash: `#v=1&frame=${last}&name=hour.keys&keys=${keys}`, ready: false });
+const { page, errors } = opened;
+after(() => opened.browser.close());
 
 const retinue = (verb, ...args) =>
   page.evaluate(([v, a]) => window.retinue[v](...a), [verb, args]);
