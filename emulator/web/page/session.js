@@ -153,10 +153,11 @@ function animate(now) {
     kept = listDue;
   } else if (!M._retinue_ended()) {
     if (session.speed === 0) {
-      // at most a megabyte of trace, or a slice of time, an animation frame
-      do M._retinue_frames(64, 1 << 20);
-      while (!M._retinue_ended() && M._retinue_trace_size() < 1 << 20 &&
-             performance.now() - start < sliceMs);
+      // at most a megabyte of trace, or a slice of time, an animation frame, and none while
+      // the trace taken waits to be gzipped
+      while (trace.zipping <= zippingAtMost && !M._retinue_ended() &&
+             M._retinue_trace_size() < 1 << 20 && performance.now() - start < sliceMs)
+        M._retinue_frames(64, 1 << 20);
       if (now - session.fastFrom >= progressAfterMs) {
         showProgress(`replaying ${session.file} as fast as it runs`,
           M._retinue_elapsed() / Math.max(1, M._retinue_end_ms()));
