@@ -28,26 +28,31 @@ const ms = (v) => `${v.toFixed(3)} ms`;
 const { browser, page } = await openPage(distDir);
 try {
   // open the weapons menu by its keys, a frame every 16 ms of virtual time
-  const title = await page.evaluate(() => {
+  const title = await page.evaluate(async () => {
     const r = window.retinue;
-    r.liveDriven();
-    const tap = (vk, after) => { r.key(vk, true); r.frames(3, 16); r.key(vk, false); r.frames(after, 16); };
-    tap('END', 20);
-    tap('NUMPAD2', 25);  // WEAPONS
-    tap('NUMPAD5', 40);
+    await r.liveDriven();
+    const tap = async (vk, after) => {
+      await r.key(vk, true);
+      await r.frames(3, 16);
+      await r.key(vk, false);
+      await r.frames(after, 16);
+    };
+    await tap('END', 20);
+    await tap('NUMPAD2', 25);  // WEAPONS
+    await tap('NUMPAD5', 40);
     const title = r.screen().draws.find((d) => d[0] === 1);
     return title ? title[10] : '';
   });
   if (!title.startsWith('BODYGUARD WEAPONS')) throw new Error(`the weapons menu did not open: '${title}'`);
 
-  const { took, tens } = await page.evaluate(() => {
+  const { took, tens } = await page.evaluate(async () => {
     const r = window.retinue;
-    r.frames(200, 16);  // warm up
-    const took = r.frames(1000, 16);
+    await r.frames(200, 16);  // warm up
+    const took = await r.frames(1000, 16);
     const tens = [];
     for (let n = 0; n < 100; ++n) {
       const start = performance.now();
-      r.frames(10, 16);
+      await r.frames(10, 16);
       tens.push((performance.now() - start) / 10);
     }
     return { took, tens };

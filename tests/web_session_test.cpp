@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <tuple>
@@ -404,6 +405,151 @@ TEST(WebSession, ALinkOpensOnItsFrameTracedFromThereOn) {
     const std::size_t from = whole.find(R"({"ev":"frame","frame":300,)");
     ASSERT_NE(from, std::string::npos);
     EXPECT_TRUE(session.traceBytes() == whole.substr(from));
+}
+
+// Long work run a slice at a time ends as it does run whole: a seek back from a fresh load, one
+// on, and a link opened, each to the same frame, screen, calls, world and trace, with no slice
+// running more frames than it was given.
+TEST(WebSession, LongWorkInSlicesEndsAsItDoesWhole) {
+    struct Shown {
+        std::int64_t frame;
+        std::string screen, calls, panel, trace;
+        bool operator==(const Shown&) const = default;
+    };
+    const auto look = [](emu::WebSession& s) {
+        Shown shown{s.shown(), s.screenJson(), s.callsJson(), s.panelJson(), s.traceBytes()};
+        s.traceBytes().clear();
+        return shown;
+    };
+    const auto played = [] {
+        auto session = replay(spawnTwoArmOne);
+        while (!session->ended())
+            session->frame();
+        session->traceBytes().clear();
+        return session;
+    };
+    struct Work {
+        const char* name;
+        std::function<void(emu::WebSession&)> begin, whole;
+    };
+    const Work works[] = {
+        {"a seek back", [](auto& s) { s.beginGoTo(200, false, 0); }, [](auto& s) { s.seek(200); }},
+        {"a seek on",
+         [](auto& s) {
+             s.seek(100);
+             s.beginGoTo(300, false, 0);
+         },
+         [](auto& s) {
+             s.seek(100);
+             s.seek(300);
+         }},
+        {"a link", [](auto& s) { s.beginOpenAt(250); }, [](auto& s) { s.openAt(250); }},
+    };
+    for (const Work& w : works) {
+        SCOPED_TRACE(w.name);
+        const bool link = w.name == std::string("a link");
+        auto wholeSession = link ? replay(spawnTwoArmOne) : played();
+        w.whole(*wholeSession);
+        const Shown expected = look(*wholeSession);
+        wholeSession.reset();  // one emulated host at a time
+
+        auto sliced = link ? replay(spawnTwoArmOne) : played();
+        w.begin(*sliced);
+        std::uint64_t left = sliced->workLeft();
+        ASSERT_GT(left, 7u);
+        while (sliced->workLeft() > 0) {
+            const std::uint64_t before = sliced->host().frame();
+            sliced->work(7);
+            EXPECT_LE(sliced->host().frame() - before, 7u);
+            EXPECT_LT(sliced->workLeft(), left) << "each slice runs frames";
+            left = sliced->workLeft();
+        }
+        EXPECT_TRUE(look(*sliced) == expected) << "frame " << expected.frame;
+        EXPECT_EQ(sliced->traceFrom(), link ? 250u : 0u);
+    }
+}
+
+// Cancelled, long work stops on the frame it has reached, shown with its calls: a seek, and a
+// link, which is then traced from that frame on, as the whole replay traces it.
+TEST(WebSession, CancelledWorkStopsOnTheFrameReached) {
+    std::string whole;
+    {
+        const auto replayed = replay(spawnTwoArmOne);
+        while (!replayed->ended())
+            replayed->frame();
+        whole = replayed->traceBytes();
+        replayed->traceBytes().clear();
+        replayed->beginGoTo(300, false, 0);
+        replayed->work(40);
+        replayed->cancelWork();
+        EXPECT_EQ(replayed->workLeft(), 1u) << "the frame reached is left";
+        replayed->work(100);
+        EXPECT_EQ(replayed->shown(), 40);
+        EXPECT_THAT(replayed->callsJson(), HasSubstr(R"({"frame":40,)"));
+        EXPECT_EQ(replayed->traceBytes(), "") << "frames played before are not traced again";
+    }
+    const auto opened = replay(spawnTwoArmOne);
+    opened->beginOpenAt(300);
+    opened->work(120);
+    opened->cancelWork();
+    opened->work(100);
+    EXPECT_EQ(opened->workLeft(), 0u);
+    EXPECT_EQ(opened->shown(), 120);
+    EXPECT_EQ(opened->traceFrom(), 120u);
+    EXPECT_THAT(opened->callsJson(), HasSubstr(R"({"frame":120,)"));
+    while (!opened->ended())
+        opened->frame();
+    const std::size_t from = whole.find(R"({"ev":"frame","frame":120,)");
+    ASSERT_NE(from, std::string::npos);
+    EXPECT_TRUE(opened->traceBytes() == whole.substr(from));
+}
+
+// A step past the newest frame plays new frames, live ones a step apart, a slice at a time, and
+// a slice stops once its trace waits to be taken: the page takes it, piece by piece, and never
+// holds the whole. What was played so replays natively to the pieces joined.
+TEST(WebSession, AStepOnwardPlaysNewFramesTracedAPieceAtATime) {
+    auto session = std::make_unique<emu::WebSession>(12'345'678);
+    emu::WebSession& live = *session;
+    live.key(emu::vkEnd, true);
+    live.frame(0);
+    live.key(emu::vkEnd, false);
+    live.beginGoTo(1500, true, 16);  // the menu opens on the way
+    std::string trace;
+    std::size_t largest = 0;
+    while (live.workLeft() > 0) {
+        live.work(UINT64_MAX, 64 << 10);
+        largest = std::max(largest, live.traceBytes().size());
+        trace += live.traceBytes();
+        live.traceBytes().clear();
+    }
+    EXPECT_EQ(live.shown(), 1500);
+    EXPECT_EQ(live.played(), 1501u);
+    EXPECT_EQ(live.host().elapsed(), 1500u * 16 + 1) << "frames a step apart";
+    EXPECT_THAT(live.callsJson(), HasSubstr(R"({"frame":1500,)"));
+    EXPECT_LT(largest, 128u << 10) << "a slice stops once its trace waits";
+    EXPECT_GT(trace.size(), 4u * largest);
+    const std::string text = live.scenario();
+    session.reset();
+    EXPECT_TRUE(runTrace(text) == trace) << text;
+}
+
+// A replay steps on to its end and no further, showing its last frame with its calls; once
+// there, a step past it is a seek to it.
+TEST(WebSession, AReplayStepsOnToItsEndAndNoFurther) {
+    const auto replayed = replay("at 0 tap END\nend 400\n");
+    replayed->beginGoTo(1000, true, 16);
+    while (replayed->workLeft() > 0)
+        replayed->work(3);
+    EXPECT_TRUE(replayed->ended());
+    EXPECT_EQ(replayed->shown(), 24);  // 25 frames of 16 ms reach 400 ms
+    EXPECT_THAT(replayed->callsJson(), HasSubstr(R"({"frame":24,)"));
+    replayed->seek(10);
+    replayed->beginGoTo(1000, true, 16);
+    while (replayed->workLeft() > 0)
+        replayed->work(3);
+    EXPECT_EQ(replayed->shown(), 24);
+    EXPECT_EQ(replayed->played(), 25u);
+    EXPECT_THAT(replayed->callsJson(), HasSubstr(R"({"frame":24,)"));
 }
 
 TEST(WebSession, AScenarioItCantReadIsToldByFileAndLine) {

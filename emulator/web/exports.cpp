@@ -7,8 +7,10 @@
 // none, and the page asks afterwards.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "game/keys.h"
@@ -30,6 +32,48 @@ std::uint64_t whole(double v) {
 std::string error;
 std::string world;
 std::string scenarioText;
+
+// Out of memory, the module stops on a trap, which the page catches as it catches any other, and
+// the page is told why first: nothing in it catches std::bad_alloc, and a frame cut short can't
+// be trusted to have left its state whole.
+EM_JS(void, noteOutOfMemory, (), { Module["failure"] = "ran out of memory"; });
+[[noreturn]] void outOfMemory() {
+    noteOutOfMemory();
+    __builtin_trap();
+}
+[[maybe_unused]] const bool trapsOutOfMemory = (std::set_new_handler(outOfMemory), true);
+
+// For the tests: a real failure of the module's, in the first event of the next frame, while the
+// plug-in runs on its fiber. Out of memory takes what memory it can get until none is left.
+class Failing final : public emu::EventSink {
+  public:
+    explicit Failing(int how) : how_(how) {}
+    void record(const emu::EventView&) override {
+        if (how_ == 1)
+            for (;;)
+                hoard = new Hoard{hoard, new char[64 << 20]};
+        __builtin_trap();
+    }
+
+  private:
+    struct Hoard {
+        Hoard* next;
+        char* bytes;
+    };
+    static inline Hoard* volatile hoard = nullptr;
+    int how_;
+};
+std::unique_ptr<Failing> failing;
+
+// Runs `run`, which runs frames of the session, with the failure for the tests listening, when
+// one is armed: it comes in the first frame run.
+template <typename Run>
+void runFrames(Run run) {
+    if (!session) return;
+    if (failing) session->host().attach(*failing);
+    run(*session);
+    if (failing) session->host().detach(*failing);
+}
 }  // namespace
 
 extern "C" {
@@ -75,27 +119,49 @@ EMSCRIPTEN_KEEPALIVE void retinue_key(int vk, int down) {
 }
 
 EMSCRIPTEN_KEEPALIVE void retinue_frame(double atMs) {
-    if (session) session->frame(whole(atMs));
+    runFrames([&](WebSession& s) { s.frame(whole(atMs)); });
 }
 
 // Up to `count` frames of a replay, as fast as they run; stops early at its end or once
 // `traceBytes` of trace wait to be taken.
 EMSCRIPTEN_KEEPALIVE void retinue_frames(double count, double traceBytes) {
-    if (!session) return;
-    for (double n = 0; n < count && !session->ended(); ++n) {
-        session->frame();
-        if (static_cast<double>(session->traceBytes().size()) >= traceBytes) break;
-    }
+    runFrames([&](WebSession& s) {
+        for (double n = 0; n < count && !s.ended(); ++n) {
+            s.frame();
+            if (static_cast<double>(s.traceBytes().size()) >= traceBytes) break;
+        }
+    });
 }
 
-// Shows frame `frame` of what was played (at most the newest), with its calls.
-EMSCRIPTEN_KEEPALIVE void retinue_seek(double frame) {
-    if (session) session->seek(whole(frame));
+// Long work, begun here and run a slice at a time by retinue_work, so that the page stays
+// responsive between slices. Begins going to frame `frame`, to show it with its calls: up to the
+// newest frame played, or, when `onward`, past it, playing new frames traced, live ones `stepMs`
+// apart.
+EMSCRIPTEN_KEEPALIVE void retinue_go(double frame, int onward, double stepMs) {
+    if (session)
+        session->beginGoTo(
+            whole(frame), onward != 0,
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(whole(stepMs), 1000)));
 }
-// From a fresh load, plays to frame `frame` untraced and shows it with its calls, as a link
-// opens; the trace holds the frames from that one on.
+// From a fresh load, begins playing to frame `frame` untraced, to show it with its calls, as a
+// link opens; the trace holds the frames from that one on.
 EMSCRIPTEN_KEEPALIVE void retinue_open_at(double frame) {
-    if (session) session->openAt(whole(frame));
+    if (session) session->beginOpenAt(whole(frame));
+}
+// Runs up to `frames` frames of the work begun; stops early once `traceBytes` of trace wait to
+// be taken.
+EMSCRIPTEN_KEEPALIVE void retinue_work(double frames, double traceBytes) {
+    const auto most =
+        static_cast<std::size_t>(std::min<std::uint64_t>(whole(traceBytes), SIZE_MAX));
+    runFrames([&](WebSession& s) { s.work(whole(frames), most); });
+}
+// The frames the work begun has left to run; 0 once it is done.
+EMSCRIPTEN_KEEPALIVE double retinue_work_left() {
+    return session ? static_cast<double>(session->workLeft()) : 0;
+}
+// Ends the work begun at the frame it has reached, which the next retinue_work runs and shows.
+EMSCRIPTEN_KEEPALIVE void retinue_cancel() {
+    if (session) session->cancelWork();
 }
 EMSCRIPTEN_KEEPALIVE double retinue_trace_from() {
     return session ? static_cast<double>(session->traceFrom()) : 0;
@@ -125,8 +191,23 @@ EMSCRIPTEN_KEEPALIVE double retinue_scenario_size() {
     return static_cast<double>(scenarioText.size());
 }
 
+// Memory the page asked for and couldn't get: the module stops as it does when it runs out.
+EMSCRIPTEN_KEEPALIVE void retinue_out_of_memory() {
+    outOfMemory();
+}
+
+// For the tests: the next frame run fails inside the module, running out of memory (`how` 1) or
+// on a trap (2).
+EMSCRIPTEN_KEEPALIVE void retinue_fail_in_next_frame(int how) {
+    failing = std::make_unique<Failing>(how);
+}
+
 EMSCRIPTEN_KEEPALIVE int retinue_ended() {
     return session && session->ended() ? 1 : 0;
+}
+// A replay's end, in virtual milliseconds; 0 in live play.
+EMSCRIPTEN_KEEPALIVE double retinue_end_ms() {
+    return session ? static_cast<double>(session->endMs()) : 0;
 }
 EMSCRIPTEN_KEEPALIVE double retinue_elapsed() {
     return session ? static_cast<double>(session->host().elapsed()) : 0;

@@ -34,8 +34,8 @@ PAGE_FILES = ["index.html", "page.css"]
 # The page's script, by job, joined in this order into page.js, one function around them all: a
 # browser loads no ES module from file://, so the files share that function's scope instead. A
 # file's statements run as the page loads, in this order; its functions may call any file's.
-PAGE_SCRIPTS = ["screen.js", "panel.js", "keys.js", "trace.js", "session.js", "debugger.js",
-                "link.js", "face.js"]
+PAGE_SCRIPTS = ["limits.js", "screen.js", "panel.js", "keys.js", "trace.js", "module.js",
+                "session.js", "work.js", "debugger.js", "link.js", "face.js"]
 
 
 def sans_woff2():

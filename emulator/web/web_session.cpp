@@ -139,7 +139,10 @@ void WebSession::runFrame(bool keepCalls) {
     host_->detach(*trace_);
     host_->detach(*this);
     ++played_;
-    if (!live_) return;
+    if (!live_) {
+        replayDone_ = ended();
+        return;
+    }
     if (played_ > 1) {
         const auto length = static_cast<std::uint32_t>(start - lastStart_);
         std::vector<FrameRun>& runs = timeline_.frames;
@@ -155,13 +158,8 @@ void WebSession::runFrame(bool keepCalls) {
 }
 
 void WebSession::openAt(std::uint64_t target) {
-    if (played_ != 0) return;
-    traceFrom_ = target;
-    while (!ended() && host_->frame() < target)
-        frame();
-    if (ended()) return;  // its last frame kept its calls
-    keepNextCalls();
-    frame();
+    beginOpenAt(target);
+    work(UINT64_MAX);
 }
 
 std::int32_t WebSession::currentAt(std::uint64_t frame) const {
@@ -172,14 +170,59 @@ std::int32_t WebSession::currentAt(std::uint64_t frame) const {
 }
 
 void WebSession::seek(std::uint64_t frame) {
-    if (played_ == 0) return;
-    frame = std::min(frame, played_ - 1);
+    beginGoTo(frame, false, 0);
+    work(UINT64_MAX);
+}
+
+void WebSession::beginGoTo(std::uint64_t frame, bool onward, std::uint32_t stepMs) {
+    working_ = opening_ = false;
+    if (!onward || replayDone_) {
+        if (played_ == 0) return;
+        frame = std::min(frame, played_ - 1);
+    }
     if (static_cast<std::int64_t>(frame) == shown() && callsFrame_ == frame) return;
     if (static_cast<std::int64_t>(frame) <= shown()) load(nullptr);
-    while (host_->frame() < frame)
-        runFrame(false);
-    runFrame(true);
-    keepCalls_ = false;
+    working_ = true;
+    workTo_ = frame;
+    workStepMs_ = stepMs;
+}
+
+void WebSession::beginOpenAt(std::uint64_t frame) {
+    working_ = opening_ = false;
+    if (played_ != 0) return;
+    traceFrom_ = frame;
+    working_ = opening_ = true;
+    workTo_ = frame;
+    workStepMs_ = 0;
+}
+
+void WebSession::work(std::uint64_t frames, std::size_t traceLimit) {
+    for (; working_ && frames > 0 && traceBytes().size() < traceLimit; --frames) {
+        const std::uint64_t next = host_->frame();
+        const bool last = next == workTo_;
+        if (next < played_) {
+            runFrame(last);
+            if (last) keepCalls_ = false;
+        } else if (ended()) {
+            break;  // a replay played to its end: its last frame kept its calls
+        } else {
+            keepCalls_ = keepCalls_ || last;
+            frame(live_ && played_ > 0 ? host_->elapsed() + workStepMs_ - 1 : 0);
+        }
+        if (last) break;
+    }
+    if (working_ && (host_->frame() > workTo_ || (host_->frame() >= played_ && ended())))
+        working_ = opening_ = false;
+}
+
+std::uint64_t WebSession::workLeft() const {
+    return working_ ? workTo_ + 1 - host_->frame() : 0;
+}
+
+void WebSession::cancelWork() {
+    if (!working_) return;
+    workTo_ = std::min(workTo_, host_->frame());
+    if (opening_) traceFrom_ = std::min(traceFrom_, workTo_);
 }
 
 std::string WebSession::scenario() const {

@@ -43,6 +43,8 @@ class WebSession final : public EventSink {
 
     // A replay shows its last frame: it has played to its end. Live play never ends.
     bool ended() const;
+    // A replay's end, in virtual milliseconds; 0 in live play.
+    std::uint64_t endMs() const { return live_ ? 0 : timeline_.endMs; }
     Host& host() { return *host_; }
 
     // ---- playing
@@ -68,6 +70,24 @@ class WebSession final : public EventSink {
     // From a fresh load, plays up to frame `frame` untraced, then shows it with its calls, as
     // a link opens: the trace holds the frames from that one on.
     void openAt(std::uint64_t frame);
+
+    // ---- long work, run a slice at a time: seek and openAt begun, then worked through, so the
+    // page can hand itself back to the browser between slices
+    // Begins going to frame `frame`, to show it with its calls: from a fresh load when it lies
+    // at or before the frame shown. The frames played before run again untraced; past the
+    // newest, when `onward`, frames are played anew, traced, live ones `stepMs` apart, and a
+    // replay stops at its end. Without `onward` it goes no further than the newest played.
+    void beginGoTo(std::uint64_t frame, bool onward, std::uint32_t stepMs);
+    // From a fresh load, begins playing up to frame `frame` untraced, as a link opens.
+    void beginOpenAt(std::uint64_t frame);
+    // Runs up to `frames` frames of the work begun, stopping early once `traceLimit` bytes of
+    // trace wait to be taken. Its last frame keeps its calls, and then the work is done.
+    void work(std::uint64_t frames, std::size_t traceLimit = SIZE_MAX);
+    // The frames the work begun has left to run, its last included; 0 once it is done.
+    std::uint64_t workLeft() const;
+    // Ends the work at the frame it has reached: the next frame worked is its last. A link
+    // stopped so is traced from that frame on.
+    void cancelWork();
     // The first frame the trace holds.
     std::uint64_t traceFrom() const { return traceFrom_; }
     // The next frame run keeps its calls for callsJson. A replay's last frame always does.
@@ -113,6 +133,13 @@ class WebSession final : public EventSink {
     std::string text_;  // a replay's text
     std::uint64_t played_ = 0;
     std::uint64_t traceFrom_ = 0;
+    bool replayDone_ = false;  // a replay's frames played reach its end
+
+    // the work begun: the frame it ends on, shown, and how its new live frames are spaced
+    bool working_ = false;
+    bool opening_ = false;
+    std::uint64_t workTo_ = 0;
+    std::uint32_t workStepMs_ = 0;
     std::uint64_t lastStart_ = 0;  // live: when the newest frame played started
 
     PendingBytes traceOut_;

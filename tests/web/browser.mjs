@@ -16,10 +16,10 @@ const flags = [
 ];
 
 // Opens dist/web/index.html from file://, with `hash` after it (a shared link's), and waits until
-// the page has loaded the module and its faces and is playing, or has opened the link. Returns
-// {browser, page, errors}: errors collects what the page threw or wrote to its console as an
-// error.
-export async function openPage(distDir, { width = 1600, height = 900, hash = '' } = {}) {
+// the page has loaded the module and its faces and is playing, or has opened the link (unless
+// `ready` is false). Returns {browser, page, errors}: errors collects what the page threw or
+// wrote to its console as an error.
+export async function openPage(distDir, { width = 1600, height = 900, hash = '', ready = true } = {}) {
   const index = resolve(distDir, 'index.html');
   if (!existsSync(index)) throw new Error(`${index} is missing: build the web preset first`);
   if (!existsSync(chromiumPath)) throw new Error(`${chromiumPath} is missing: install chromium`);
@@ -30,7 +30,7 @@ export async function openPage(distDir, { width = 1600, height = 900, hash = '' 
     page.on('pageerror', (e) => errors.push(String(e)));
     page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
     await page.goto(pathToFileURL(index).href + hash);
-    await page.evaluate(() => window.retinue.ready);
+    if (ready) await page.evaluate(() => window.retinue.ready);
     return { browser, page, errors };
   } catch (e) {
     await browser.close();

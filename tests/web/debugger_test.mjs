@@ -197,6 +197,33 @@ test('ten steps forward and ten back in the spawn grid: each frame is the trace\
   assert.ok(outlined > 0, 'the draw is outlined over the screen');
 });
 
+test('the timeline lets , . and Space through, and keeps its own arrows, Home and End', async () => {
+  await page.selectOption('#speed', '1');
+  assert.equal(await retinue('seek', 500), 500);
+  await page.focus('#timeline');
+  const reaches = (frame) => page.waitForFunction((f) => window.retinue.frame() === f, frame);
+  await page.keyboard.press('Period');
+  await reaches(501);
+  await page.keyboard.press('Shift+Comma');
+  await reaches(491);
+  await page.keyboard.press('ArrowLeft');  // the timeline's own, a frame back
+  await reaches(490);
+  await page.keyboard.press('Home');
+  await reaches(0);
+  await page.keyboard.press('End');
+  await reaches(replayed.at(-1).frame);
+  await page.keyboard.press('Home');
+  await reaches(0);
+  const pauseText = () => page.evaluate(() => document.getElementById('pause').textContent);
+  await page.keyboard.press('Space');
+  assert.equal(await pauseText(), 'Pause');
+  await page.waitForFunction(() => window.retinue.frame() > 5);
+  await page.keyboard.press('Space');
+  assert.equal(await pauseText(), 'Resume');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'timeline');
+  assert.deepEqual(errors, [], 'nothing thrown in the page');
+});
+
 test('a seek shows the world that --world gives at that frame, and a link opens on it', async () => {
   const frame = 1000;  // the first marine, armed thrice
   assert.equal(await retinue('seek', frame), frame);
@@ -217,7 +244,7 @@ test('a seek shows the world that --world gives at that frame, and a link opens 
 
   // shared, and opened in a fresh page: the same frame, screen and world
   const address = await retinue('link');
-  assert.match(address, /^file:\/\/.*#frame=1000&name=tour.keys&keys=[\w-]+$/);
+  assert.match(address, /^file:\/\/.*#v=1&frame=1000&name=tour.keys&keys=[\w-]+$/);
   const fresh = await opened.browser.newPage({ viewport: page.viewportSize() });
   try {
     await fresh.goto(address);

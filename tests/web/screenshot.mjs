@@ -14,7 +14,7 @@ if (!png) {
   process.exit(2);
 }
 const keys = deflateRawSync(readFileSync(scenario)).toString('base64url');
-const hash = `#frame=${frame}&name=${basename(scenario)}&keys=${keys}`;
+const hash = `#v=1&frame=${frame}&name=${basename(scenario)}&keys=${keys}`;
 const { browser, page, errors } = await openPage(distDir, { width: 1400, height: 860, hash });
 try {
   if (await page.evaluate(() => window.retinue.frame()) !== Number(frame))

@@ -124,11 +124,13 @@ function showPlace() {
     box.width * sx + width, box.height * sy + width);
 }
 
-// ---- playing, pausing, stepping and seeking: what the buttons, the keys and the tests call
+// ---- playing, pausing, stepping and seeking: what the buttons, the keys and the tests call.
+// Each runs once the module is usable, as long work (work.js), the newest cancelling the one
+// before, and resolves to the frame shown.
 let playing = true;
 const stepMs = 16;  // live, a step starts the next frame this long after the last one began
 let pendingSeek = null;  // a frame the timeline was dragged to, reached at the next animation
-let onShown = [];        // what waits for the next animation frame's frame to be shown
+const onShown = [];      // what waits for the next animation frame's frame to be shown
 
 function nextShown() {
   return new Promise((resolve) => onShown.push(resolve));
@@ -139,18 +141,20 @@ const liveNow = () =>
   (session.started === null ? 0 : Math.max(0, Math.floor(performance.now() - session.started)));
 
 function pause() {
-  if (!M || session.driven) return Promise.resolve(M ? shown() : -1);
-  if (playing) {
-    playing = false;
-    // the frame paused on shows its calls: one more frame, that keeps them, unless the last
-    // run did, as a replay's last frame does
-    if (!keptCallsOf(shown()) && !M._retinue_ended()) {
-      M._retinue_keep_calls();
-      M._retinue_frame(session.live ? liveNow() : 0);
+  return exclusive(() => {
+    if (session.driven) return shown();
+    if (playing) {
+      playing = false;
+      // the frame paused on shows its calls: one more frame, that keeps them, unless the last
+      // run did, as a replay's last frame does
+      if (!keptCallsOf(shown()) && !M._retinue_ended()) {
+        M._retinue_keep_calls();
+        M._retinue_frame(session.live ? liveNow() : 0);
+      }
+      showFrame();
     }
-    showFrame();
-  }
-  return Promise.resolve(shown());
+    return shown();
+  });
 }
 
 // Whether the module holds the calls of `frame`.
@@ -159,83 +163,95 @@ function keptCallsOf(frame) {
   return text.startsWith(`{"frame":${frame},`);
 }
 
-function resume() {
-  if (!M || session.driven) return Promise.resolve(M ? shown() : -1);
-  if (!playing) {
-    if (session.live) {
+// Resolves once the frame after resuming is shown: the work of resuming is done by then, so the
+// page's own loop runs that frame.
+async function resume() {
+  const resumed = await exclusive(async (me) => {
+    if (session.driven) return false;
+    if (!playing) {
       // live play goes on from the newest frame played
-      if (!newest()) goTo(played() - 1);
-      session.started = performance.now() - M._retinue_elapsed();
-    } else {
-      session.started = performance.now() - M._retinue_elapsed() / (session.speed || 1);
+      if (session.live && !newest()) await goTo(me, played() - 1);
+      if (me.cancelled) return false;
+      const pace = session.live ? 1 : session.speed || 1;
+      session.started = performance.now() - M._retinue_elapsed() / pace;
+      playing = true;
+      panelVersion = -1;  // no marks of a frame's changes while playing
+      showStatus();
     }
-    playing = true;
-    panelVersion = -1;  // no marks of a frame's changes while playing
-    showStatus(Infinity);
-  }
-  return nextShown().then(() => shown());
+    return true;
+  });
+  if (resumed) await nextShown();
+  return shown();
 }
 
-// Shows frame `frame` of what was played; leaving the newest frame of live play lets go of
-// every key held there, as the frames after it are what was played.
-function goTo(frame) {
-  const target = Math.max(0, Math.min(Math.trunc(frame), played() - 1));
+// Shows frame `frame` of what was played, as long work; `onward`, frames past the newest are
+// played anew. Leaving the newest frame of live play lets go of every key held there, as the
+// frames after it are what was played.
+async function goTo(me, frame, onward = false) {
+  const target = onward ? frame : Math.max(0, Math.min(frame, played() - 1));
   if (session.live && newest() && target < shown()) releaseAll();
-  M._retinue_seek(target);
+  M._retinue_go(target, onward ? 1 : 0, stepMs);
+  await runWork(me, onward ? `stepping to frame ${target}` : `seeking to frame ${target}`);
+  keepTrace(0);
   showFrame();
 }
 
+// Frame `frame` of what was played since the last fresh load; past the newest, the newest.
 function seek(frame) {
-  if (!M || session.driven) return Promise.resolve(M ? shown() : -1);
-  playing = false;
-  pendingSeek = null;
-  goTo(Number(frame) || 0);
-  return Promise.resolve(shown());
+  return exclusive(async (me) => {
+    if (session.driven) return shown();
+    playing = false;
+    pendingSeek = null;
+    await goTo(me, frame);
+    return shown();
+  });
 }
 
-function step(n = 1) {
-  if (!M || session.driven) return Promise.resolve(M ? shown() : -1);
-  n = Math.trunc(Number(n));
-  playing = false;
-  pendingSeek = null;
-  const target = shown() + n;
-  if (n <= 0 || target < played()) {
-    goTo(target);
-  } else {
-    // past the newest frame: live play runs new frames, a step apart; a replay runs on
-    if (!newest()) goTo(played() - 1);
-    for (let at = shown(); at < target && !M._retinue_ended(); ++at) {
-      if (at === target - 1) M._retinue_keep_calls();
-      M._retinue_frame(session.live ? M._retinue_elapsed() + stepMs - 1 : 0);
-    }
-    keepTrace(0);
-    showFrame();
-  }
-  return Promise.resolve(shown());
+// `n` frames forward, or back when negative: past the newest, live play runs new frames a step
+// apart and a replay runs on, to its end.
+function step(n) {
+  return exclusive(async (me) => {
+    if (session.driven) return shown();
+    playing = false;
+    pendingSeek = null;
+    const target = shown() + n;
+    if (n <= 0 || target < played()) await goTo(me, Math.max(0, target));
+    else await goTo(me, target, true);
+    return shown();
+  });
 }
 
-pauseButton.addEventListener('click', () => (playing ? pause() : resume()));
-document.getElementById('step').addEventListener('click', () => step(1));
-document.getElementById('step-back').addEventListener('click', () => step(-1));
-// dragged, the timeline seeks once an animation frame, to where it is then
-timeline.addEventListener('input', () => {
+on(pauseButton, 'click', () => (playing ? pause() : resume()));
+on(document.getElementById('step'), 'click', () => step(1));
+on(document.getElementById('step-back'), 'click', () => step(-1));
+// dragged, the timeline seeks once an animation frame, to where it is then, and keeps where it
+// is dragged to until let go
+let dragging = false;
+timeline.addEventListener('pointerdown', () => { dragging = true; });
+for (const type of ['pointerup', 'pointercancel']) {
+  window.addEventListener(type, () => { dragging = false; });
+}
+on(timeline, 'input', () => {
   if (!M || session.driven) return;
   playing = false;
   pendingSeek = Number(timeline.value);
 });
 
-// Space pauses and resumes, , and . step back and forward: no game key is one of them
+// Space pauses and resumes, , and . step back and forward: no game key is one of them. They
+// reach the page from the timeline too, whose own keys are its arrows, Home and End.
 const stepKeys = { Comma: -1, Period: 1 };
-window.addEventListener('keydown', (e) => {
-  if (!M || e.ctrlKey || e.altKey || e.metaKey) return;
-  if (e.target instanceof HTMLSelectElement || e.target instanceof HTMLInputElement) return;
+const typedIn = (target) => target instanceof HTMLSelectElement ||
+  (target instanceof HTMLInputElement && target.type !== 'range');
+on(window, 'keydown', (e) => {
+  if (!M || e.ctrlKey || e.altKey || e.metaKey || typedIn(e.target)) return undefined;
   if (e.code === 'Space') {
     e.preventDefault();
-    if (!e.repeat) (playing ? pause() : resume());
+    if (!e.repeat) return playing ? pause() : resume();
   } else if (e.code in stepKeys) {
     e.preventDefault();
-    step(stepKeys[e.code] * (e.shiftKey ? 10 : 1));
+    return step(stepKeys[e.code] * (e.shiftKey ? 10 : 1));
   }
+  return undefined;
 });
 // a button with the focus would take the Space's release as a click
 window.addEventListener('keyup', (e) => { if (e.code === 'Space') e.preventDefault(); });

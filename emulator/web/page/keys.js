@@ -59,13 +59,13 @@ for (const button of keypad.querySelectorAll('button')) {
   const name = button.dataset.key;
   buttonOf.set(name, button);
   const by = 'button';
-  button.addEventListener('pointerdown', (e) => {
+  on(button, 'pointerdown', (e) => {
     e.preventDefault();
     button.setPointerCapture(e.pointerId);
     if (M) hold(name, by);
   });
   for (const type of ['pointerup', 'pointercancel', 'lostpointercapture'])
-    button.addEventListener(type, () => { if (M) release(name, by); });
+    on(button, type, () => { if (M) release(name, by); });
   button.addEventListener('contextmenu', (e) => e.preventDefault());
 }
 
@@ -74,17 +74,17 @@ function showHeld(name, held) {
   if (button) button.classList.toggle('held', held);
 }
 
-window.addEventListener('keydown', (e) => {
+on(window, 'keydown', (e) => {
   const name = keyOfCode[e.code];
   if (name === undefined || e.ctrlKey || e.altKey || e.metaKey || !M) return;
   if (e.target instanceof HTMLSelectElement || e.target instanceof HTMLInputElement) return;
   e.preventDefault();  // no scrolling, no going back a page
   hold(name, e.code);
 });
-window.addEventListener('keyup', (e) => {
+on(window, 'keyup', (e) => {
   const name = keyOfCode[e.code];
   if (name === undefined || !M) return;
   release(name, e.code);
 });
 // a key let go while the page had no focus sends no release
-window.addEventListener('blur', () => { if (M) releaseAll(); });
+on(window, 'blur', () => { if (M) releaseAll(); });

@@ -10,13 +10,18 @@ function scenarioBytes() {
 // the name a saved scenario goes by, and a link's: the replay's file, or play.keys
 const scenarioName = () => (session.live ? `${session.name}.keys` : session.file);
 
-document.getElementById('save-scenario').addEventListener('click', () => {
+on(document.getElementById('save-scenario'), 'click', () => {
   if (!M) return;
   download(new Blob([scenarioBytes()], { type: 'text/plain' }), scenarioName());
 });
 
-// The link carries the scenario deflated, in base64 for a URL, after the '#', with the frame
-// shown and the scenario's name: #frame=N&name=NAME&keys=DATA.
+// The link carries its version, the frame shown, the scenario's name and the scenario deflated,
+// in base64 for a URL, after the '#', which no server sees: #v=1&frame=N&name=NAME&keys=DATA.
+// A link of before versions, without v, is of version 1.
+const linkVersion = '1';
+// the longest address Chromium opens: 2 MB
+const longestLink = 2 * 1024 * 1024;
+
 function base64url(bytes) {
   const parts = [];
   for (let i = 0; i < bytes.length; i += 0x8000)
@@ -25,24 +30,33 @@ function base64url(bytes) {
 }
 function fromBase64url(text) {
   const binary = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
-  return Uint8Array.from(binary, (c) => c.charCodeAt(0));
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+  return bytes;
 }
 
 async function link() {
-  if (!M) return '';
-  const zipped = await through(scenarioBytes(),
-    new CompressionStream('deflate-raw')).arrayBuffer();
-  const where = new URLSearchParams({ frame: String(Math.max(0, shown())), name: scenarioName() });
-  return `${location.href.replace(/#.*$/, '')}#${where}&keys=${base64url(new Uint8Array(zipped))}`;
+  const bytes = scenarioBytes();
+  const where = new URLSearchParams({
+    v: linkVersion, frame: String(Math.max(0, shown())), name: scenarioName(),
+  });
+  const address = location.href.replace(/#.*$/, '');
+  const zipped = await through(bytes, new CompressionStream('deflate-raw')).arrayBuffer();
+  return `${address}#${where}&keys=${base64url(new Uint8Array(zipped))}`;
 }
 
 const linkField = document.getElementById('link');
-document.getElementById('share').addEventListener('click', async () => {
+on(document.getElementById('share'), 'click', async () => {
   if (!M) return;
   const address = await link();
   linkField.value = address;
   linkField.hidden = false;
   linkField.select();
+  if (address.length > longestLink) {
+    say(`The link is ${megabytes(address.length)}, more than the 2 MB that Chromium opens: ` +
+        'save what was played as a scenario instead.');
+    return;
+  }
   say('');
   try {
     await navigator.clipboard.writeText(address);
@@ -52,26 +66,87 @@ document.getElementById('share').addEventListener('click', async () => {
   }
 });
 
+// `bytes` inflated, or null once they pass `limit`: the input goes in a little at a time, so
+// the unpacking stops near the limit however far the bytes would unpack, and the page is handed
+// back to the browser as it goes. Throws on damage.
+async function inflated(bytes, limit) {
+  const stream = new DecompressionStream('deflate-raw');
+  const writer = stream.writable.getWriter();
+  const reader = stream.readable.getReader();
+  let stopped = false;
+  (async () => {
+    for (let at = 0; at < bytes.length && !stopped; at += 4096) {
+      await writer.ready;
+      await writer.write(bytes.subarray(at, at + 4096));
+    }
+    if (!stopped) await writer.close();
+  })().catch(() => {});  // damage reaches the reader too
+  const parts = [];
+  let size = 0;
+  let slice = performance.now();
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    if (performance.now() - slice > sliceMs) {
+      await handBack();
+      slice = performance.now();
+    }
+    size += value.length;
+    if (size > limit) {
+      stopped = true;
+      reader.cancel().catch(() => {});
+      return null;
+    }
+    parts.push(value);
+  }
+  const out = new Uint8Array(size);
+  let at = 0;
+  for (const part of parts) {
+    out.set(part, at);
+    at += part.length;
+  }
+  return out;
+}
+
 // Opens the link in `hash`, if it carries a scenario: replays it to the frame it was shared at,
-// traced, and pauses there. A scenario that isn't one is refused with run's line.
+// traced from there, and pauses there. A link that can't be opened is refused with one line:
+// run's, for a scenario that isn't one.
 async function openLink(hash) {
   const where = new URLSearchParams(hash.replace(/^#/, ''));
   if (!where.has('keys')) return;
-  const name = where.get('name') || 'link.keys';
-  let bytes;
-  try {
-    bytes = new Uint8Array(await through(fromBase64url(where.get('keys')),
-      new DecompressionStream('deflate-raw')).arrayBuffer());
-  } catch (e) {
-    say(`Not replayed: ${name}: the link's scenario is damaged and can't be unpacked`);
+  const name = fileOf(where.get('name') || '') || 'link.keys';
+  const refuse = (why) => say(`Not replayed: ${name}: ${why}`);
+  const version = where.get('v') ?? linkVersion;
+  if (version !== linkVersion) {
+    refuse(`the link is of version ${described(version)}; this page opens version ${linkVersion}`);
     return;
   }
-  if (!replayOrSay(bytes, name)) return;
-  // the frames before the one shared run untraced, as a seek runs them: a ten-minute session
-  // opens in a second, where tracing and gzipping its gigabyte of trace took twenty
-  playing = false;
-  M._retinue_open_at(Math.max(0, Math.trunc(Number(where.get('frame'))) || 0));
-  keepTrace(0);
-  showFrame();
+  const frameText = where.get('frame') || '0';
+  if (!/^\d{1,15}$/.test(frameText)) {
+    refuse(`the link's frame ${described(frameText)} is not a frame's number`);
+    return;
+  }
+  const frame = Number(frameText);
+  let bytes;
+  try {
+    bytes = await inflated(fromBase64url(where.get('keys')), limits.linkBytes.value);
+  } catch (e) {
+    refuse('the link\'s scenario is damaged and can\'t be unpacked');
+    return;
+  }
+  if (bytes === null) {
+    say(`Not replayed: ${limits.linkBytes.refusal(name)}`);
+    return;
+  }
+  await exclusive(async (me) => {
+    if (!replayOrSay(bytes, name)) return;
+    // the frames before the one shared run untraced, as a seek runs them: a ten-minute session
+    // opens in a second, where tracing and gzipping its gigabyte of trace took twenty
+    playing = false;
+    M._retinue_open_at(frame);
+    await runWork(me, `opening the link at frame ${frame}`);
+    keepTrace(0);
+    showFrame();
+  });
 }
-window.addEventListener('hashchange', () => { if (M) openLink(location.hash); });
+on(window, 'hashchange', () => M && openLink(location.hash));

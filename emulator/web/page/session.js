@@ -1,13 +1,12 @@
-// The session: the module, live play or a replay from a fresh load, the page's own loop of one
+// The session: live play or a replay from a fresh load of the plug-in, the page's own loop of one
 // host frame an animation frame, what it shows of the frame, and the controls that start one.
 
-let M = null;
-let str = null;           // a NUL-terminated text of the module's as a string
-let session = null;       // {live, file, name, started, speed, driven}
+let session = null;       // {live, file, name, started, speed, driven, fastFrom}
 let panelVersion = -1;
 
 function fresh() {
   freshTrace();
+  lastStatus = 0;
   panelVersion = -1;
   drawn = null;
   releaseAll();
@@ -19,34 +18,32 @@ function startLive() {
   M._retinue_live(12345678);
   // the first frame, at virtual time 0, is the next animation frame
   session = { live: true, name: 'play', started: null };
+  showStatus();
 }
 
+// The name of the file at `path`, as the status shows it.
+const fileOf = (path) => path.replace(/^.*[\\/]/, '');
+
 // Returns null, or why the scenario is not one. `scenario` is the file's bytes, read as
-// `retinue-host run` reads them, or a text of the page's own.
+// `retinue-host run` reads them, or a text of the page's own; `name` names a file.
 function startReplay(scenario, name, speed) {
-  const ok = withBytes(scenario, (textPtr, size) =>
+  const bytes = typeof scenario === 'string' ? new TextEncoder().encode(scenario) : scenario;
+  if (bytes.length > limits.scenarioBytes.value) return limits.scenarioBytes.refusal(name);
+  const ok = withBytes(bytes, (textPtr, size) =>
     withBytes(name, (namePtr) => M._retinue_replay(textPtr, size, namePtr)));
   if (!ok) return str(M._retinue_error());
   fresh();
-  const file = name.replace(/^.*[\\/]/, '');  // as the status shows it
+  const file = fileOf(name);
   const base = file.replace(/\.keys$/, '');  // as the downloads are named
-  session = { live: false, file, name: base, started: performance.now(), speed };
+  const started = performance.now();
+  session = { live: false, file, name: base, started, speed, fastFrom: started };
+  showStatus();
   return null;
 }
 
-// Passes bytes, or a text as UTF-8, to the module as a NUL-terminated copy, for the length of
-// `use`.
-function withBytes(data, use) {
-  const bytes = typeof data === 'string' ? new TextEncoder().encode(data) : data;
-  const ptr = M._malloc(bytes.length + 1);
-  M.HEAPU8.set(bytes, ptr);
-  M.HEAPU8[ptr + bytes.length] = 0;
-  try {
-    return use(ptr, bytes.length);
-  } finally {
-    M._free(ptr);
-  }
-}
+// Whether a replay runs as fast as it runs, which Escape pauses as it does long work.
+const fastReplay = () => session && !session.live && !session.driven && playing &&
+  session.speed === 0 && !M._retinue_ended();
 
 // ---- frames
 const status = document.getElementById('status');
@@ -62,15 +59,17 @@ const shown = () => M._retinue_shown();
 const played = () => M._retinue_played();
 const newest = () => shown() === played() - 1;
 
-function showStatus(now) {
-  if (now - lastStatus < 100) return;
+// The status line, at most ten times a second, unless `now` is 0.
+function showStatus(now = 0) {
+  if (now && now - lastStatus < 100) return;
   lastStatus = now;
   const elapsed = M._retinue_elapsed();
   const ended = M._retinue_ended();
   const what = session.live ? (playing ? 'Playing' : 'Paused') :
     ended && newest() ? `Replayed ${session.file}:` :
       `${playing && !ended ? 'Replaying' : 'Paused on'} ${session.file}:`;
-  status.textContent = `${what} frame ${shown()} of ${played()} played, ` +
+  status.textContent = played() === 0 ? `${what.replace(/:$/, '')}: no frame played yet` :
+    `${what} frame ${shown()} of ${played()} played, ` +
     `${seconds(elapsed)} of virtual time, tick count ${M._retinue_tick()}` +
     (M._retinue_fault_count() ? `, ${M._retinue_fault_count()} faults` : '');
   showTraceSize();
@@ -92,7 +91,7 @@ const timeline = document.getElementById('timeline');
 const pauseButton = document.getElementById('pause');
 function showTimeline() {
   timeline.max = String(Math.max(0, played() - 1));
-  if (document.activeElement !== timeline || playing) timeline.value = String(shown());
+  if (!dragging || playing) timeline.value = String(shown());
   pauseButton.textContent = playing ? 'Pause' : 'Resume';
   // keys reach the plug-in at the newest frame of live play only
   keypad.classList.toggle('off', !session.live || !newest());
@@ -112,13 +111,23 @@ function showFrame() {
   panelVersion = -1;  // drawn while playing, the panel had no marks
   show();
   showCalls();
-  lastStatus = 0;
-  showStatus(performance.now());
+  showStatus();
 }
 
 let measured = null;  // {intervals, work}: what each animation frame took, while watched
 
 function animationFrame(now) {
+  requestAnimationFrame(animationFrame);
+  try {
+    if (M && session) animate(now);
+  } catch (e) {
+    ignoreFailure(e);
+  } finally {
+    for (const resolve of onShown.splice(0)) resolve();
+  }
+}
+
+function animate(now) {
   const start = performance.now();
   fitCanvas();
   const listDue = now - listedAt >= listEveryMs;
@@ -129,7 +138,11 @@ function animationFrame(now) {
   } else if (pendingSeek !== null) {
     const frame = pendingSeek;
     pendingSeek = null;
-    goTo(frame);
+    quietly(() => seek(frame));
+  } else if (work) {
+    // long work runs the frames, and shows its progress: the screen and the status stay on the
+    // frame shown as it began, until it shows the frame it ends on
+    still = true;
   } else if (!playing) {
     still = true;  // paused: the frame shown stays, drawn already unless the canvas changed
   } else if (session.live) {
@@ -140,7 +153,15 @@ function animationFrame(now) {
     kept = listDue;
   } else if (!M._retinue_ended()) {
     if (session.speed === 0) {
-      M._retinue_frames(1e9, 1 << 20);  // at most a megabyte of trace an animation frame
+      // at most a megabyte of trace, or a slice of time, an animation frame, and none while
+      // the trace taken waits to be gzipped
+      while (trace.zipping <= zippingAtMost && !M._retinue_ended() &&
+             M._retinue_trace_size() < 1 << 20 && performance.now() - start < sliceMs)
+        M._retinue_frames(64, 1 << 20);
+      if (now - session.fastFrom >= progressAfterMs) {
+        showProgress(`replaying ${session.file} as fast as it runs`,
+          M._retinue_elapsed() / Math.max(1, M._retinue_end_ms()));
+      }
     } else {
       const due = (now - session.started) * session.speed;
       // a replay's frames keep their length; as many run as the clock has passed, up to a
@@ -158,21 +179,21 @@ function animationFrame(now) {
   }
   // a replay played to its end stands paused there
   if (playing && !session.live && M._retinue_ended() && newest()) playing = false;
+  if (!work && !fastReplay()) {
+    showProgress(null);
+    session.fastFrom = now;
+  }
   // the trace is taken in quarter megabytes: a bigger piece at once makes a frame stutter;
   // paused, or at a replay's end, the rest is taken, so the frames kept are said as they stand
-  if (!session.driven) keepTrace(playing ? 1 << 18 : 0);
+  if (!session.driven && !work) keepTrace(playing ? 1 << 18 : 0);
   if (!still || drawn === null) show();
   if (kept) showCalls();
-  showStatus(now);
+  if (!work) showStatus(now);
   if (measured) {
     if (measured.last !== undefined) measured.intervals.push(now - measured.last);
     measured.last = now;
     measured.work.push(performance.now() - start);
   }
-  const waiting = onShown;
-  onShown = [];
-  for (const resolve of waiting) resolve();
-  requestAnimationFrame(animationFrame);
 }
 
 // ---- controls
@@ -194,23 +215,34 @@ function say(text) {
   notice.textContent = text;
 }
 
-// the controls act once the module has loaded
-document.getElementById('live').addEventListener('click', () => {
-  if (!M) return;
-  notice.hidden = true;
+// the controls act once the module has loaded, each once the long work running has stopped
+on(document.getElementById('live'), 'click', () => M && exclusive(() => {
+  say('');
   startLive();
-});
-document.getElementById('replay').addEventListener('click', () => {
-  if (M) replayOrSay(data.scenarios[bundled.value], bundled.value);
-});
-document.getElementById('keys-file').addEventListener('change', async (e) => {
+}));
+on(document.getElementById('replay'), 'click', () =>
+  M && exclusive(() => replayOrSay(data.scenarios[bundled.value], bundled.value)));
+on(document.getElementById('keys-file'), 'change', async (e) => {
   const file = e.target.files[0];
   e.target.value = '';
+  if (!file || !M) return;
+  // refused before it is read, as a file this large can't be a session's
+  if (file.size > limits.scenarioBytes.value) {
+    say(`Not replayed: ${limits.scenarioBytes.refusal(file.name)}`);
+    return;
+  }
   // its bytes as they are, as retinue-host run reads them: Blob.text() would decode them,
   // taking a UTF-16 file or stripping a second byte-order mark that run refuses
-  if (file && M) replayOrSay(new Uint8Array(await file.arrayBuffer()), file.name);
+  let bytes;
+  try {
+    bytes = new Uint8Array(await file.arrayBuffer());
+  } catch (error) {
+    say(`Not replayed: ${file.name}: cannot be read`);
+    return;
+  }
+  await exclusive(() => replayOrSay(bytes, file.name));
 });
-speed.addEventListener('change', () => {
+on(speed, 'change', () => {
   if (!session || session.live) return;
   // keep the replay where it is, at the new pace
   session.speed = Number(speed.value);
@@ -229,13 +261,13 @@ function download(blob, name) {
   setTimeout(() => URL.revokeObjectURL(url), 60000);
 }
 for (const [button, gzipped] of [['download-trace', false], ['download-trace-gz', true]]) {
-  document.getElementById(button).addEventListener('click', async () => {
+  on(document.getElementById(button), 'click', async () => {
     if (!M) return;
     const { blob, name } = await traceDownload(gzipped);
     download(blob, name);
   });
 }
-document.getElementById('download-world').addEventListener('click', () => {
+on(document.getElementById('download-world'), 'click', () => {
   if (!M) return;
   download(new Blob([str(M._retinue_world())], { type: 'application/json' }),
            `${session.name}.world.json`);

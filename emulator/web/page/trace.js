@@ -7,7 +7,9 @@ let traceBudget = 32e6;
 let trace = null;         // {pieces, size (gzipped), dropped, nextFrame, bytes (as written)}
 
 function freshTrace() {
-  trace = { pieces: [], size: 0, dropped: false, nextFrame: 0, bytes: 0 };
+  // zipping: the bytes taken and not yet gzipped; lastZipped: when the newest piece is
+  trace = { pieces: [], size: 0, dropped: false, nextFrame: 0, bytes: 0, zipping: 0,
+            lastZipped: null };
 }
 
 function megabytes(bytes) {
@@ -25,10 +27,12 @@ function takeTrace(atLeast) {
   return bytes;
 }
 
+// `bytes` through a compression or decompression stream, read as a Response. Damage is told by
+// the reading alone: the writer's own promises, which fail with it, are let go.
 function through(bytes, transform) {
   const writer = transform.writable.getWriter();
-  writer.write(bytes);
-  writer.close();
+  writer.write(bytes).catch(() => {});
+  writer.close().catch(() => {});
   return new Response(transform.readable);
 }
 
@@ -42,7 +46,9 @@ function keepTrace(atLeast) {
   const piece = { firstFrame: Math.max(kept.nextFrame, M._retinue_trace_from()), size: 0 };
   kept.nextFrame = played();
   kept.pieces.push(piece);
+  kept.zipping += bytes.length;
   piece.gzip = through(bytes, new CompressionStream('gzip')).arrayBuffer().then((b) => {
+    kept.zipping -= bytes.length;
     piece.size = b.byteLength;
     if (kept.pieces.includes(piece)) {
       kept.size += piece.size;
@@ -50,10 +56,11 @@ function keepTrace(atLeast) {
         kept.size -= kept.pieces.shift().size;
         kept.dropped = true;
       }
-      if (kept.dropped && kept === trace) showTraceSize();
+      if (kept.dropped && kept === trace) quietly(showTraceSize);
     }
     return new Uint8Array(b);
   });
+  kept.lastZipped = piece.gzip;
 }
 
 // The frames the trace kept holds, the last being the newest played; null before the first.

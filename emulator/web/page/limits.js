@@ -1,0 +1,64 @@
+// What the page takes: the limits on its inputs, each with the line that refuses it, and the
+// checks of the arguments its face is given.
+
+// The limits, as the module's table of limits has them (to be read from that table, so that
+// the page and retinue-host run refuse the same inputs with the same line). A scenario file is
+// refused before it is read; a link stops unpacking at its limit; a step is refused before it
+// runs a frame.
+const limits = {
+  scenarioBytes: {
+    value: 64 << 20,
+    refusal: (name) => `${name}: larger than the 64 MB a scenario may be`,
+  },
+  linkBytes: {
+    value: 64 << 20,
+    refusal: (name) => `${name}: larger than the 64 MB a link may unpack to`,
+  },
+  stepFrames: {
+    value: 1000000,
+    refusal: (name) => `${name}: larger than the 1000000 frames a step may take`,
+  },
+};
+
+// A value as a refusal names it: never its own text at length, nor a conversion that may throw.
+function described(value) {
+  switch (typeof value) {
+    case 'number':
+    case 'boolean':
+    case 'undefined':
+      return String(value);
+    case 'string':
+      return value.length > 40 ? `a text of ${value.length} characters` : JSON.stringify(value);
+    case 'symbol':
+      return 'a symbol';
+    case 'bigint':
+      return 'a bigint';
+    case 'function':
+      return 'a function';
+    default:
+      return value === null ? 'null' : Array.isArray(value) ? 'an array' : 'an object';
+  }
+}
+
+// `value`, the argument `name`, if it is a whole number from `min` to `max`; else a TypeError or
+// RangeError that names it, past the range in the words of `refusal` when given.
+function wholeNumber(name, value, min = 0, max = Number.MAX_SAFE_INTEGER, refusal = null) {
+  if (typeof value !== 'number') throw new TypeError(`${name}: ${described(value)} is not a number`);
+  if (!Number.isInteger(value)) {
+    throw new RangeError(`${name}: ${described(value)} is not a whole number`);
+  }
+  if (value < min || value > max) {
+    throw new RangeError(refusal ? refusal(name) : `${name}: ${value} is not from ${min} to ${max}`);
+  }
+  return value;
+}
+
+function isBoolean(name, value) {
+  if (typeof value !== 'boolean') throw new TypeError(`${name}: ${described(value)} is not true or false`);
+  return value;
+}
+
+function isText(name, value) {
+  if (typeof value !== 'string') throw new TypeError(`${name}: ${described(value)} is not a text`);
+  return value;
+}
