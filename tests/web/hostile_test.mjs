@@ -65,8 +65,8 @@ test('a verb given an argument it can\'t take rejects, naming it, and nothing mo
     ['step(Infinity)', 'RangeError: count: Infinity is not a whole number'],
     ['step(null)', 'TypeError: count: null is not a number'],
     ['step(10n)', 'TypeError: count: a bigint is not a number'],
-    ['step(1e9)', 'RangeError: count: larger than the 1000000 frames a step may take'],
-    ['step(-1e9)', 'RangeError: count: larger than the 1000000 frames a step may take'],
+    ['step(1e9)', 'RangeError: count: more than the 1000000 frames a step may take'],
+    ['step(-1e9)', 'RangeError: count: more than the 1000000 frames a step may take'],
     ['seek(Symbol())', 'TypeError: frame: a symbol is not a number'],
     ['seek()', 'TypeError: frame: undefined is not a number'],
     ['seek("5")', 'TypeError: frame: "5" is not a number'],
@@ -154,7 +154,7 @@ test('a link that can\'t be opened is refused with its line, and throws nothing'
     [`v=1&frame=5x&name=t.keys&keys=${keys}`,
       'Not replayed: t.keys: the link\'s frame "5x" is not a frame\'s number'],
     [`v=1&frame=5&name=t.keys&keys=${bomb.toString('base64url')}`,
-      'Not replayed: t.keys: larger than the 64 MB a link may unpack to'],
+      'Not replayed: t.keys: unpacks to more than the 64 MB a scenario may be'],
   ];
   await page.click('#live');
   for (const [hash, line] of links) {

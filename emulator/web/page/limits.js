@@ -1,24 +1,19 @@
 // What the page takes: the limits on its inputs, each with the line that refuses it, and the
 // checks of the arguments its face is given.
 
-// The limits, as the module's table of limits has them (to be read from that table, so that
-// the page and retinue-host run refuse the same inputs with the same line). A scenario file is
-// refused before it is read; a link stops unpacking at its limit; a step is refused before it
-// runs a frame.
-const limits = {
-  scenarioBytes: {
-    value: 64 << 20,
-    refusal: (name) => `${name}: larger than the 64 MB a scenario may be`,
-  },
-  linkBytes: {
-    value: 64 << 20,
-    refusal: (name) => `${name}: larger than the 64 MB a link may unpack to`,
-  },
-  stepFrames: {
-    value: 1000000,
-    refusal: (name) => `${name}: larger than the 1000000 frames a step may take`,
-  },
-};
+// The limits, from the module's one table of them (record/limits.h), so that the page and
+// retinue-host run refuse the same inputs with the same line: scenarioBytes for the table's
+// scenario-bytes, each with its value and its refusal of what is named. Read as the module loads;
+// a scenario file is refused before it is read, a link stops unpacking at its limit, and a step is
+// refused before it runs a frame.
+const limits = {};
+
+function readLimits(json) {
+  for (const [name, { value, refusal }] of Object.entries(JSON.parse(json))) {
+    const key = name.replace(/-(.)/g, (_, c) => c.toUpperCase());
+    limits[key] = { value, refusal: (what) => `${what}: ${refusal}` };
+  }
+}
 
 // A value as a refusal names it: never its own text at length, nor a conversion that may throw.
 function described(value) {

@@ -25,6 +25,7 @@ function loadModule() {
   }).then((module) => {
     M = guarded(module);
     str = (ptr) => module.UTF8ToString(ptr);
+    readLimits(str(M._retinue_limits()));
     return M;
   });
 }
