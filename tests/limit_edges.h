@@ -35,8 +35,12 @@ inline std::string scenarioOfSize(bool isPast) {
     return text;
 }
 
+// A comment line as long as a line may be, or one byte longer. Built by appending: GCC 12 at -O3
+// warns, wrongly, of an overlapping copy in "#" + std::string.
 inline std::string lineOfLength(bool isPast) {
-    return "#" + std::string(past(emu::limits::lineBytes, isPast) - 1, '-') + "\nend 10\n";
+    std::string text(past(emu::limits::lineBytes, isPast), '-');
+    text[0] = '#';
+    return text += "\nend 10\n";
 }
 
 constexpr std::size_t runsALine = 100'000;

@@ -46,9 +46,10 @@ TEST_P(Limits, OnePastItEveryReaderRefusesTheScenarioWithTheLimitsLine) {
     const Edge& edge = GetParam();
     const std::string name = limit_edges::fileName(edge, true);
     const std::string text = edge.text(true);
-    const std::string line = name +
-                             (edge.pastLine == 0 ? "" : ":" + std::to_string(edge.pastLine)) +
-                             ": " + emu::refusal(edge.limit);
+    // built by appending: GCC 12 at -O3 warns, wrongly, of an overlapping copy in ":" + string
+    std::string line = name;
+    if (edge.pastLine != 0) (line += ':') += std::to_string(edge.pastLine);
+    (line += ": ") += emu::refusal(edge.limit);
     emu::Scenario scenario;
     std::string error;
     EXPECT_FALSE(emu::readScenario(text, name, scenario, error));

@@ -31,9 +31,8 @@ void appendValue(std::string& out, const Vec3& v) {
 // A lambda rather than a function template: a template's instance may be a weak symbol, whose
 // address a sanitized build won't compare with null as the table below is checked.
 template <auto member>
-constexpr auto value = [](std::string& out, const World& /*world*/, const Ped& ped) {
-    appendValue(out, ped.*member);
-};
+constexpr auto value =
+    [](std::string& out, const World& /*world*/, const Ped& ped) { appendValue(out, ped.*member); };
 
 void weaponsJson(std::string& out, const World& /*world*/, const Ped& ped) {
     json::appendList(
