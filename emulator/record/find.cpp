@@ -288,7 +288,8 @@ void FrameMatch::checkDraws(const Screen& screen) {
 // Whether the words of `key` held the text, when it was worded before; unknown when not.
 FrameMatch::Verdict FrameMatch::known(std::string_view key) const {
     const std::uint64_t hash = hashOf(key);
-    for (std::size_t at = hash & (table_.size() - 1);; at = (at + 1) & (table_.size() - 1)) {
+    for (auto at = static_cast<std::size_t>(hash) & (table_.size() - 1);;
+         at = (at + 1) & (table_.size() - 1)) {
         const Entry& e = table_[at];
         if (e.length == 0) return Verdict::unknown;
         if (e.hash == hash && std::string_view(arena_).substr(e.offset, e.length) == key)
@@ -320,7 +321,7 @@ FrameMatch::Verdict FrameMatch::remember(std::string_view key, bool held) {
 
 // The first empty slot of the table from where `hash` falls.
 std::size_t FrameMatch::slot(std::uint64_t hash) const {
-    std::size_t at = hash & (table_.size() - 1);
+    auto at = static_cast<std::size_t>(hash) & (table_.size() - 1);
     while (table_[at].length != 0)
         at = (at + 1) & (table_.size() - 1);
     return at;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 #include "base/quote.h"
 #include "game/keys.h"
@@ -41,7 +42,7 @@ struct MarkingNative {
     // Whether the call, once made, with the world as it left it, makes a mark: if so, its
     // subject and object, and a text to keep as its object.
     bool (*made)(const NativeCall& call, const World& world, Mark& mark, std::string& text);
-    std::string (*words)(const Mark& mark, const std::vector<std::string>& texts);
+    std::string (*words)(const Mark& mark, const std::vector<const std::string*>& texts);
 };
 
 std::int32_t intArg(const NativeCall& call, std::size_t n) {
@@ -57,7 +58,7 @@ const MarkingNative markingNatives[] = {
          text = plain(pedTitle(world, handle));
          return true;
      },
-     [](const Mark& m, const std::vector<std::string>& texts) { return texts[m.object]; }},
+     [](const Mark& m, const std::vector<const std::string*>& texts) { return *texts[m.object]; }},
     {"ped_delete", MarkKind::gone,
      [](const NativeCall& call, const World&, Mark& m, std::string&) {
          // the delete writes 0 back through the address it was given, once it has deleted
@@ -65,7 +66,7 @@ const MarkingNative markingNatives[] = {
          m.subject = static_cast<std::uint32_t>(call.outBefore[0]);
          return true;
      },
-     [](const Mark& m, const std::vector<std::string>&) { return ped(m.subject); }},
+     [](const Mark& m, const std::vector<const std::string*>&) { return ped(m.subject); }},
     {"weapon_give", MarkKind::weapon,
      [](const NativeCall& call, const World& world, Mark& m, std::string&) {
          if (call.count < 2 || !world.hasPed(intArg(call, 0))) return false;
@@ -73,7 +74,7 @@ const MarkingNative markingNatives[] = {
          m.object = static_cast<std::uint32_t>(call.slots[1]);
          return true;
      },
-     [](const Mark& m, const std::vector<std::string>&) {
+     [](const Mark& m, const std::vector<const std::string*>&) {
          return weaponName(m.object) + " to " + ped(m.subject);
      }},
     {"weapons_remove_all", MarkKind::weapon,
@@ -82,7 +83,9 @@ const MarkingNative markingNatives[] = {
          m.subject = static_cast<std::uint32_t>(call.slots[0]);
          return true;
      },
-     [](const Mark& m, const std::vector<std::string>&) { return "from " + ped(m.subject); }},
+     [](const Mark& m, const std::vector<const std::string*>&) {
+         return "from " + ped(m.subject);
+     }},
 };
 
 // The natives of the rows, as the natives table has them.
@@ -102,8 +105,8 @@ void Marks::loaded(const Host& host) {
     for (const std::string& what : host.faults())
         keep({.ms = host.elapsed(),
               .frame = static_cast<std::uint32_t>(host.frame()),
-              .kind = MarkKind::fault,
-              .subject = textIndex(shown(what))});
+              .kind = MarkKind::fault},
+             shown(what));
 }
 
 void Marks::run(Host& host) {
@@ -133,7 +136,7 @@ void Marks::record(const EventView& e) {
             heard_.push_back({.kind = MarkKind::fault, .subject = textIndex(shown(e.what))});
         return;
     }
-    if (e.kind != EventKind::native) return;
+    if (e.kind != EventKind::native || e.call->native == nullptr) return;
     const std::vector<const NativeInfo*>& rows = markingInfo();
     const auto row = std::find(rows.begin(), rows.end(), e.call->native);
     if (row == rows.end()) return;
@@ -169,22 +172,24 @@ void Marks::screen(const Screen& now, Mark frame) {
         }
     if (menu == menu_) return;
     frame.kind = MarkKind::screen;
-    frame.subject = textIndex(menu);
-    keep(frame);
+    keep(frame, menu);
     menu_ = std::move(menu);
 }
 
-void Marks::keep(const Mark& mark) {
-    if (marks_.size() < most_)
-        marks_.push_back(mark);
-    else
+// Keeps `mark`, and `text` as its subject when given, while there is room.
+void Marks::keep(Mark mark, std::optional<std::string> text) {
+    if (marks_.size() >= most_) {
         ++dropped_;
+        return;
+    }
+    if (text) mark.subject = textIndex(std::move(*text));
+    marks_.push_back(mark);
 }
 
 std::uint32_t Marks::textIndex(std::string text) {
     const auto [at, added] =
         textIndices_.try_emplace(std::move(text), static_cast<std::uint32_t>(texts_.size()));
-    if (added) texts_.push_back(at->first);
+    if (added) texts_.push_back(&at->first);
     return at->second;
 }
 
@@ -194,7 +199,7 @@ std::string Marks::text(const Mark& m) const {
             return keyName(static_cast<std::int32_t>(m.subject)) + " pressed";
         case MarkKind::screen:
         case MarkKind::fault:
-            return texts_[m.subject];
+            return *texts_[m.subject];
         default:
             return std::string(markingInfo()[m.native]->name) + ' ' +
                    markingNatives[m.native].words(m, texts_);

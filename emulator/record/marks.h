@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -61,7 +62,7 @@ class Marks final : public EventSink {
     bool hears(const NativeInfo* native) const override;
 
   private:
-    void keep(const Mark& mark);
+    void keep(Mark mark, std::optional<std::string> text = std::nullopt);
     bool room();
     std::uint32_t textIndex(std::string text);
     void screen(const Screen& now, Mark frame);
@@ -70,9 +71,9 @@ class Marks final : public EventSink {
     std::vector<Mark> marks_;
     std::size_t dropped_ = 0;
 
-    // the texts of screens, faults and ped titles, each kept once
-    std::vector<std::string> texts_;
+    // the texts of screens, faults and ped titles, each kept once, by index
     std::unordered_map<std::string, std::uint32_t> textIndices_;
+    std::vector<const std::string*> texts_;  // the keys of textIndices_
 
     // the frame being run, and the marks its calls and faults made
     const Host* host_ = nullptr;
