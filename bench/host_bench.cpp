@@ -1,16 +1,25 @@
 // retinue-host-bench: frames per second of the emulated host itself, with the 12-line weapons
 // menu held open, untraced and traced into memory that is let go: plain, and compressed with zstd
 // on the run's own thread or on a thread of its own. It stands beside the figures of retinue-host
-// run, which bench/README.md gives as users run it.
+// run, which bench/README.md gives as users run it. Then the same frames untraced, as the page
+// runs them when it seeks, keeps a session's marks or finds a text.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "cli/compression.h"
 #include "cli/threaded_output.h"
 #include "game/keys.h"
 #include "host/host.h"
 #include "host/linked_plugin.h"
+#include "record/find.h"
+#include "record/frame_calls.h"
+#include "record/marks.h"
 #include "record/trace.h"
 
 namespace {
@@ -23,6 +32,13 @@ class Discard final : public emu::ByteOutput {
 };
 
 enum class Traced { no, plain, zstd, zstdApart };
+
+void openWeaponsMenu(emu::Host& host) {
+    host.at(0).tap(emu::vkEnd);
+    host.at(300).tap(emu::vkNumpad(2));  // WEAPONS
+    host.at(700).tap(emu::vkNumpad(5));
+    host.runUntil(1500);
+}
 
 void weaponsMenuOpen(benchmark::State& state, Traced traced) {
     Discard discard;
@@ -40,10 +56,7 @@ void weaponsMenuOpen(benchmark::State& state, Traced traced) {
     emu::TraceWriter writer(*out);
     emu::Host host(emu::Options{}, emu::linkedPlugin());
     if (traced != Traced::no) host.attach(writer);
-    host.at(0).tap(emu::vkEnd);
-    host.at(300).tap(emu::vkNumpad(2));  // WEAPONS
-    host.at(700).tap(emu::vkNumpad(5));
-    host.runUntil(1500);
+    openWeaponsMenu(host);
 
     std::int64_t frames = 0;
     for (auto _ : state) {
@@ -65,6 +78,99 @@ BENCHMARK_CAPTURE(weaponsMenuOpen, traced, Traced::plain)->UseRealTime();
 BENCHMARK_CAPTURE(weaponsMenuOpen, traced_zstd, Traced::zstd)->UseRealTime();
 BENCHMARK_CAPTURE(weaponsMenuOpen, traced_zstd_apart, Traced::zstdApart)->UseRealTime();
 
+// ---- untraced frames as the page runs them
+
+// The ways the page runs a frame untraced: plainly, as a seek does; played for the first time,
+// its marks kept; in a find, for a text that no frame holds, so that each frame is heard whole;
+// and, for scale, with its calls worded and listed, as the page lists the frame it shows.
+struct Untraced {
+    const char* name;
+    const char* text;  // a find's
+};
+constexpr Untraced untraced[] = {
+    {"plain", nullptr},           {"marked", nullptr},          {"find_native_name", "weapon_give"},
+    {"find_key_name", "NUMPAD9"}, {"find_caption", "SNOWBALL"}, {"find_number", "0.987654"},
+    {"listed", nullptr},
+};
+
+// The weapons menu held open, its frames run one of the ways.
+class UntracedFrames {
+  public:
+    explicit UntracedFrames(const Untraced& way)
+        : way_(way), host_(emu::Options{}, emu::linkedPlugin()), calls_(host_) {
+        openWeaponsMenu(host_);
+        if (way.text != nullptr)
+            find_.emplace(way.text, static_cast<std::int64_t>(host_.frame()) - 1, 1, UINT64_MAX);
+        if (way_.name == std::string_view("listed")) host_.attach(calls_);
+    }
+
+    void run() {
+        if (find_) {
+            find_->run(host_);
+        } else if (way_.name == std::string_view("marked")) {
+            marks_.run(host_);
+        } else if (way_.name == std::string_view("listed")) {
+            calls_.clear(host_.elapsed());
+            host_.runFrame();
+            bytes_ += calls_.json().size();
+        } else {
+            host_.runFrame();
+        }
+    }
+    // What went wrong, if anything: a text found that no frame holds, or a fault.
+    const char* failure() const {
+        if (find_ && find_->found() >= 0) return "found a text no frame holds";
+        return host_.faults().empty() ? nullptr : host_.faults().front().c_str();
+    }
+
+  private:
+    const Untraced& way_;
+    emu::Host host_;
+    emu::Marks marks_{SIZE_MAX};
+    std::optional<emu::Find> find_;
+    emu::FrameCalls calls_;
+    std::size_t bytes_ = 0;
+};
+
+void untracedFrame(benchmark::State& state, const Untraced& way) {
+    UntracedFrames frames(way);
+    for (auto _ : state)
+        frames.run();
+    state.counters["frames_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    if (const char* failure = frames.failure()) state.SkipWithError(failure);
+}
+
+const bool registered = [] {
+    for (const Untraced& way : untraced)
+        benchmark::RegisterBenchmark((std::string("untraced/") + way.name).c_str(), untracedFrame,
+                                     way)
+            ->UseRealTime();
+    return true;
+}();
+
+// `retinue-host-bench --frames WAY N` only runs N frames of the weapons menu one of the ways
+// above, for counting instructions.
+int runFramesOnly(const std::string& name, long frames) {
+    for (const Untraced& way : untraced) {
+        if (name != way.name) continue;
+        UntracedFrames run(way);
+        for (long n = 0; n < frames; ++n)
+            run.run();
+        return run.failure() != nullptr ? 1 : 0;
+    }
+    std::fprintf(stderr, "retinue-host-bench: unknown way '%s'\n", name.c_str());
+    return 2;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--frames")
+        return runFramesOnly(argv[2], std::atol(argv[3]));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

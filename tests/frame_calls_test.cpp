@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "game/keys.h"
@@ -116,6 +117,52 @@ TEST(FrameCalls, HoldEveryCallOfAMenuFrameInOrder) {
         ASSERT_NE(from, std::string::npos) << "draw " << i;
     }
     EXPECT_EQ(json.find(R"("draw":-1)"), std::string::npos) << "every call that draws drew";
+}
+
+// A find's text highlighted: each line and call that holds it, as a find matches it, and the
+// line of a draw whose calls hold it.
+TEST(FrameCalls, MarkTheLinesAndCallsThatHoldAText) {
+    const struct {
+        const char* name;
+        const char* text;
+        std::vector<std::string> found;  // the texts marked, in order
+    } cases[] = {
+        {"a caption, in the calls of a text drawn and of one measured",
+         "spawn",
+         {R"(text_add_string(\"SPAWN\"))", R"(text \"SPAWN\" at 160, 360)",
+          R"(text_add_string(\"SPAWN\"))", "draws nothing"}},
+        {"a line's own words", "draws nothing", {"draws nothing"}},
+        {"a fault's",
+         "was given 0",
+         {"0x66E0276CC5F6B9DA (text_font) takes 1 arguments, was given 0",
+          R"(text \"SPAWN\" at 160, 360)"}},
+        {"a key", "(END)", {"GetAsyncKeyState(END) = down"}},
+        {"nothing", "", {}},
+    };
+    // the JSON's text before each mark, as it is escaped there
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        emu::Host host(emu::Options{}, emu::Plugin{registers<oneOfEach>, nothingToReset, {}});
+        host.keyAt(0, emu::vkEnd, true);
+        host.runFrame();
+        emu::FrameCalls calls(host);
+        calls.highlight(c.text);
+        calls.clear(host.elapsed());
+        host.attach(calls);
+        host.runFrame();
+        const std::string json = calls.json();
+        std::vector<std::string> found;
+        const std::string mark = R"(","found":true)";
+        for (std::size_t at = json.find(mark); at != std::string::npos;
+             at = json.find(mark, at + 1)) {
+            const std::size_t from = json.rfind(R"("text":")", at) + 8;
+            found.push_back(json.substr(from, at - from));
+        }
+        std::sort(found.begin(), found.end());
+        std::vector<std::string> expected = c.found;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(found, expected);
+    }
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
+#include <vector>
 
+#include "game/keys.h"
 #include "host/event_log.h"
 #include "host/host.h"
 #include "play.h"
@@ -223,6 +226,81 @@ INSTANTIATE_TEST_SUITE_P(
                    {"the library entry registered no script"},
                    [](HINSTANCE__*, std::uint32_t, void*) -> int { return TRUE; }}),
     CaseName());
+
+// ---- who hears what
+
+// A sink that hears the calls of one native alone, and every event of its kinds.
+class OneNative final : public emu::EventSink {
+  public:
+    void record(const emu::EventView& e) override {
+        heard.emplace_back(e.kind == emu::EventKind::native
+                               ? std::string_view(e.call->name())
+                               : emu::eventKindNames[static_cast<int>(e.kind)]);
+    }
+    bool hears(const emu::NativeInfo* native) const override { return native == wanted; }
+
+    const emu::NativeInfo* wanted = nullptr;
+    std::vector<std::string> heard;
+};
+
+// What a sink hears of a frame, beside another that hears it all: the calls of the natives it
+// asked for, anew each time it is attached, and the kinds it was attached with.
+TEST(Host, ASinkHearsOnlyTheNativesAndKindsItAsksFor) {
+    emu::EventLog all;
+    emu::Host host(emu::Options{}, emu::linkedPlugin(), &all);
+    host.at(0).tap(emu::vkEnd);
+    host.runUntil(1500);
+
+    const auto expected = [&](std::string_view native, std::uint32_t kinds) {
+        std::vector<std::string> out;
+        for (const emu::Event& e : all.events()) {
+            if ((kinds & emu::eventBit(e.kind)) == 0 && e.kind != emu::EventKind::fault) continue;
+            if (e.kind != emu::EventKind::native)
+                out.emplace_back(emu::eventKindNames[static_cast<int>(e.kind)]);
+            else if (e.name() == native)
+                out.emplace_back(native);
+        }
+        return out;
+    };
+    const struct {
+        const char* name;
+        const char* native;
+        std::uint32_t kinds;
+    } cases[] = {
+        {"the texts drawn, of every kind", "text_draw", emu::allEvents},
+        {"another native, attached anew", "draw_rect", emu::allEvents},
+        {"the keys alone", "text_draw", emu::eventBit(emu::EventKind::key)},
+        {"the natives alone", "text_font", emu::eventBit(emu::EventKind::native)},
+    };
+    OneNative one;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        all.clear();
+        one.heard.clear();
+        one.wanted = &nativeNamed(c.native);
+        host.attach(one, c.kinds);
+        host.runFrame();
+        host.detach(one);
+        EXPECT_GT(all.events().size(), 100u) << "the other sink hears the frame whole";
+        EXPECT_EQ(one.heard, expected(c.native, c.kinds));
+        EXPECT_FALSE(one.heard.empty());
+    }
+}
+
+// A key pressed is a press for the frame it goes down in, even when it is let go again before
+// that frame starts; a key that stays down is pressed once.
+TEST(Host, TellsTheKeysPressedAsAFrameStarts) {
+    emu::Host host(emu::Options{}, emu::Plugin{registers<idle>, nothingToReset, {}});
+    host.at(10).down(emu::vkNumpad(2)).up(emu::vkNumpad(2)).down(emu::vkBack);
+    host.at(20).down(emu::vkEnd);
+    std::vector<std::vector<std::int32_t>> pressed;
+    for (int frame = 0; frame < 4; ++frame) {
+        host.runFrame();
+        pressed.push_back(host.pressed());
+    }
+    EXPECT_EQ(pressed, (std::vector<std::vector<std::int32_t>>{
+                           {}, {emu::vkNumpad(2), emu::vkBack}, {emu::vkEnd}, {}}));
+}
 
 // ---- the tests' own reading of the trace
 

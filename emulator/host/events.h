@@ -62,6 +62,14 @@ struct EventView {
 class EventSink {
   public:
     virtual void record(const EventView& event) = 0;
+    // Whether it hears the calls of `native` (null for a hash the host game doesn't know), when it
+    // hears native calls at all. The host asks once for each native met while the sink is
+    // attached, and tells it none of the calls it doesn't hear: a sink that follows the world
+    // needn't hear the hundreds of calls a menu frame makes to draw.
+    virtual bool hears(const NativeInfo* native) const {
+        static_cast<void>(native);
+        return true;
+    }
 
   protected:
     ~EventSink() = default;

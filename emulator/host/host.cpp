@@ -67,8 +67,8 @@ void Host::stall(std::uint64_t ms) {
 void Host::frameLengths(std::vector<FrameRun> runs) {
     core_->frameLengths(std::move(runs));
 }
-void Host::attach(EventSink& sink) {
-    core_->attach(sink);
+void Host::attach(EventSink& sink, std::uint32_t events) {
+    core_->attach(sink, events);
 }
 void Host::detach(EventSink& sink) {
     core_->detach(sink);
@@ -97,6 +97,9 @@ const Screen& Host::drawing() const {
 bool Host::keyDown(std::int32_t vk) const {
     return core_->keyDown(vk);
 }
+const std::vector<std::int32_t>& Host::pressed() const {
+    return core_->pressedKeys;
+}
 World& Host::world() {
     return core_->game.world;
 }
@@ -113,7 +116,7 @@ int Host::registrations() const {
 // ---- life
 
 HostCore::HostCore(const Options& o, const Plugin& plugin, EventSink* sink) : options(o) {
-    if (sink != nullptr) sinks_.push_back(sink);
+    if (sink != nullptr) attach(*sink, allEvents);
     if (running_ != nullptr) throw std::logic_error("one emulated host at a time");
     game.answers = options.answers;
     game.drawing.width = shown.width = options.screenWidth;
@@ -151,8 +154,28 @@ HostCore& HostCore::noneRunning() {
     throw std::logic_error("no emulated host is running");
 }
 
+void HostCore::attach(EventSink& sink, std::uint32_t events) {
+    if (sinks_.size() == maxSinks) throw std::logic_error("more event sinks than the host keeps");
+    sinks_.push_back({&sink, events & options.events});
+    wanted_ |= sinks_.back().events;
+    ++sinksVersion_;
+}
+
 void HostCore::detach(EventSink& sink) {
-    std::erase(sinks_, &sink);
+    std::erase_if(sinks_, [&](const Listener& l) { return l.sink == &sink; });
+    wanted_ = 0;
+    for (const Listener& l : sinks_)
+        wanted_ |= l.events;
+    ++sinksVersion_;
+}
+
+// Which sinks hear the calls of `info`, a bit each.
+std::uint32_t HostCore::hearers(const NativeInfo* info) const {
+    std::uint32_t out = 0;
+    for (std::size_t i = 0; i < sinks_.size(); ++i)
+        if ((sinks_[i].events & eventBit(EventKind::native)) != 0 && sinks_[i].sink->hears(info))
+            out |= 1u << i;
+    return out;
 }
 
 // Faults are told to every sink, whichever kinds it was asked for.
@@ -160,7 +183,8 @@ void HostCore::fault(std::string what) {
     if (!sinks_.empty()) {
         EventView e = view(EventKind::fault);
         e.what = what;
-        emit(e);
+        for (const Listener& l : sinks_)
+            l.sink->record(e);
     }
     faults.push_back(std::move(what));
 }
@@ -192,12 +216,16 @@ std::uint32_t HostCore::nextFrameLength() {
 }
 
 void HostCore::runFrame() {
-    if (wants(EventKind::frame)) emit(view(EventKind::frame));
+    if (wants(EventKind::frame)) emit(view(EventKind::frame), eventBit(EventKind::frame));
 
+    pressedKeys.clear();
     while (nextKey_ < pendingKeys_.size() && pendingKeys_[nextKey_].ms <= elapsed) {
         const PendingKey& k = pendingKeys_[nextKey_++];
         KeyState& state = keys_[static_cast<std::size_t>(k.vk)];
-        if (k.down && !state.down) state.pressedSinceQuery = true;
+        if (k.down && !state.down) {
+            state.pressedSinceQuery = true;
+            pressedKeys.push_back(k.vk);
+        }
         state.down = k.down;
     }
     // the keys applied are let go once they are many; the list only ever grows at its end
@@ -257,7 +285,7 @@ void HostCore::scriptWait(std::uint32_t ms) {
     if (wants(EventKind::wait)) {
         EventView e = view(EventKind::wait);
         e.ms = ms;
-        emit(e);
+        emit(e, eventBit(EventKind::wait));
     }
     waiting_ = true;
     waitFrame_ = frame;
@@ -340,8 +368,14 @@ std::uint64_t* HostCore::nativeCall() {
     callOpen_ = false;
     if (!inFrame_) fault("native " + hex(call_.hash) + " called outside a frame");
 
-    const NativeInfo* info = lookUp(call_.hash);
-    const bool traced = wants(EventKind::native);
+    CachedNative& native = lookUp(call_.hash);
+    if (native.sinksVersion != sinksVersion_) {
+        native.hearers = hearers(native.info);
+        native.sinksVersion = sinksVersion_;
+    }
+    const NativeInfo* info = native.info;
+    const std::uint32_t heardBy = native.hearers;
+    const bool traced = heardBy != 0;
     call_.native = info;
 
     if (info == nullptr) {
@@ -372,7 +406,8 @@ std::uint64_t* HostCore::nativeCall() {
         std::copy_n(result_.begin(), call_.result.size(), call_.result.begin());
         EventView e = view(EventKind::native);
         e.call = &call_;
-        emit(e);
+        for (std::size_t i = 0; i < sinks_.size(); ++i)
+            if ((heardBy >> i & 1) != 0) sinks_[i].sink->record(e);
     }
     if (!callFaults_.empty()) {
         for (std::string& what : callFaults_)
@@ -382,10 +417,10 @@ std::uint64_t* HostCore::nativeCall() {
     return result_.data();
 }
 
-const NativeInfo* HostCore::lookUp(std::uint64_t hash) {
+HostCore::CachedNative& HostCore::lookUp(std::uint64_t hash) {
     CachedNative& cached = nativeCache_[hash % nativeCache_.size()];
     if (cached.info == nullptr || cached.hash != hash) cached = {hash, findNative(hash)};
-    return cached.info;
+    return cached;
 }
 
 std::int16_t HostCore::getAsyncKeyState(std::int32_t vk) {
@@ -397,13 +432,13 @@ std::int16_t HostCore::getAsyncKeyState(std::int32_t vk) {
         EventView e = view(EventKind::key);
         e.vk = vk;
         e.down = down;
-        emit(e);
+        emit(e, eventBit(EventKind::key));
     }
     return static_cast<std::int16_t>((down ? 0x8000 : 0) | (pressed ? 1 : 0));
 }
 
 std::uint32_t HostCore::getTickCount() {
-    if (wants(EventKind::tick)) emit(view(EventKind::tick));
+    if (wants(EventKind::tick)) emit(view(EventKind::tick), eventBit(EventKind::tick));
     return tick();
 }
 

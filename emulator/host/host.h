@@ -69,8 +69,10 @@ class Host {
     // From the next frame on, frames last the lengths of `runs` in turn, and then
     // options().frameMs again: the frames of a session whose frames were not all alike.
     void frameLengths(std::vector<FrameRun> runs);
-    // From now on `sink` hears every event of the kinds in options().events, as it happens.
-    void attach(EventSink& sink);
+    // From now on `sink` hears, as it happens, every event of the kinds in `events` that
+    // options().events lets through (of the native calls, those of the natives it hears), and
+    // every fault. At most 32 sinks at once.
+    void attach(EventSink& sink, std::uint32_t events = allEvents);
     void detach(EventSink& sink);
 
     // ---- reading
@@ -83,6 +85,9 @@ class Host {
     const Screen& drawing() const;  // what the frame being run has drawn so far
     // Whether `vk` is down in the frame being run, or in the last one between frames.
     bool keyDown(std::int32_t vk) const;
+    // The keys that went down as the frame being run started, or the last one between frames,
+    // in the order they did: a key pressed and let go again before a frame started too.
+    const std::vector<std::int32_t>& pressed() const;
     World& world();
     const World& world() const;
     const std::vector<std::string>& faults() const;

@@ -31,7 +31,7 @@ class HostCore {
     void keyAt(std::uint64_t ms, std::int32_t vk, bool down);
     void frameLengths(std::vector<FrameRun> runs);
     void runFrame();
-    void attach(EventSink& sink) { sinks_.push_back(&sink); }
+    void attach(EventSink& sink, std::uint32_t events);
     void detach(EventSink& sink);
 
     // ---- the host-shaped face
@@ -51,6 +51,7 @@ class HostCore {
     std::uint64_t elapsed = 0;
     std::vector<std::string> faults;
     int registrations = 0;
+    std::vector<std::int32_t> pressedKeys;  // the keys that went down as the latest frame started
 
     std::uint32_t tick() const { return options.startTick + static_cast<std::uint32_t>(elapsed); }
     bool keyDown(std::int32_t vk) const { return keys_[static_cast<std::size_t>(vk & 0xff)].down; }
@@ -72,7 +73,7 @@ class HostCore {
         bool pressedSinceQuery = false;
     };
 
-    bool wants(EventKind k) const { return !sinks_.empty() && (options.events & eventBit(k)) != 0; }
+    bool wants(EventKind k) const { return (wanted_ & eventBit(k)) != 0; }
     EventView view(EventKind k) const {
         EventView e;
         e.kind = k;
@@ -80,9 +81,10 @@ class HostCore {
         e.tick = tick();
         return e;
     }
-    void emit(const EventView& event) {
-        for (EventSink* sink : sinks_)
-            sink->record(event);
+    // Tells `event` to the sinks that hear its kind, `bit`.
+    void emit(const EventView& event, std::uint32_t bit) {
+        for (const Listener& l : sinks_)
+            if ((l.events & bit) != 0) l.sink->record(event);
     }
     void fault(std::string what);
     // Checks the call's slots against its signature and returns how many passed: all of them, or
@@ -117,16 +119,27 @@ class HostCore {
     std::array<std::uint64_t, 4> result_{};  // what the plug-in reads the result from
     std::vector<std::string> callFaults_;    // found during the call, told after its event
 
-    std::vector<EventSink*> sinks_;
+    // each sink with the kinds it hears, as options.events lets them through
+    struct Listener {
+        EventSink* sink;
+        std::uint32_t events;
+    };
+    static constexpr std::size_t maxSinks = 32;  // a bit each in CachedNative::hearers
+    std::vector<Listener> sinks_;
+    std::uint32_t wanted_ = 0;        // the kinds any of them hears
+    std::uint64_t sinksVersion_ = 1;  // moves on as sinks come and go
+    std::uint32_t hearers(const NativeInfo* info) const;
 
     // The natives met so far, by the low bits of their hash: a frame calls the same few again
-    // and again.
+    // and again. With each, the sinks that hear its calls, as they were at a version of them.
     struct CachedNative {
         std::uint64_t hash = 0;
         const NativeInfo* info = nullptr;
+        std::uint64_t sinksVersion = 0;
+        std::uint32_t hearers = 0;
     };
     std::array<CachedNative, 256> nativeCache_{};
-    const NativeInfo* lookUp(std::uint64_t hash);
+    CachedNative& lookUp(std::uint64_t hash);
 };
 
 }  // namespace emu

@@ -59,6 +59,23 @@ std::string drawText(const Draw& draw, const Screen& screen) {
     return out;
 }
 
+std::string tickText(std::uint32_t tick) {
+    return "GetTickCount() = " + std::to_string(tick);
+}
+
+std::string keyText(std::int32_t vk, bool down) {
+    return "GetAsyncKeyState(" + keyName(vk) + (down ? ") = down" : ") = up");
+}
+
+std::string waitText(std::uint32_t ms) {
+    return "scriptWait(" + std::to_string(ms) + ")";
+}
+
+void FrameCalls::highlight(std::string_view text) {
+    highlight_.reset();
+    if (!text.empty()) highlight_.emplace(text);
+}
+
 void FrameCalls::clear(std::uint64_t startMs) {
     startMs_ = startMs;
     calls_ = drawing_ = faults_ = 0;
@@ -66,6 +83,7 @@ void FrameCalls::clear(std::uint64_t startMs) {
     lines_.clear();
     group_.clear();
     groupCalls_ = groupFaults_ = 0;
+    groupFound_ = false;
     drawsSeen_ = 0;
 }
 
@@ -75,7 +93,14 @@ void FrameCalls::line(const char* kind, const std::string& text) {
     lines_ += kind;
     lines_ += "\",\"text\":";
     appendString(lines_, text);
+    if (found(text)) lines_ += ",\"found\":true";
     lines_ += '}';
+}
+
+void FrameCalls::groupCall(std::string_view text) {
+    if (!found(text)) return;
+    group_ += ",\"found\":true";
+    groupFound_ = true;
 }
 
 // The calls that draw since the last line become a line of their own: what they drew, or that
@@ -87,9 +112,11 @@ void FrameCalls::closeGroup(std::int64_t draw) {
     appendInt(lines_, draw);
     lines_ += ",\"text\":";
     const Screen& drawing = host_.drawing();
-    appendString(lines_, draw >= 0
-                             ? drawText(drawing.draws[static_cast<std::size_t>(draw)], drawing)
-                             : std::string("draws nothing"));
+    const std::string text = draw >= 0
+                                 ? drawText(drawing.draws[static_cast<std::size_t>(draw)], drawing)
+                                 : std::string(drawsNothing);
+    appendString(lines_, text);
+    if (groupFound_ || found(text)) lines_ += ",\"found\":true";
     lines_ += ",\"calls\":[";
     lines_ += group_;
     lines_ += ']';
@@ -100,6 +127,7 @@ void FrameCalls::closeGroup(std::int64_t draw) {
     lines_ += '}';
     group_.clear();
     groupCalls_ = groupFaults_ = 0;
+    groupFound_ = false;
 }
 
 void FrameCalls::record(const EventView& e) {
@@ -120,7 +148,9 @@ void FrameCalls::record(const EventView& e) {
             ++groupCalls_;
             if (!group_.empty()) group_ += ',';
             group_ += "{\"text\":";
-            appendString(group_, callText(call));
+            const std::string text = callText(call);
+            appendString(group_, text);
+            groupCall(text);
             group_ += '}';
             // a call that drew closes the line of the calls that made it
             const std::size_t drawn = host_.drawing().draws.size();
@@ -136,7 +166,8 @@ void FrameCalls::record(const EventView& e) {
                 // found in a call that draws: it stays with that call
                 ++groupFaults_;
                 group_ += ",{\"text\":";
-                appendString(group_, std::string(e.what));
+                appendString(group_, e.what);
+                groupCall(e.what);
                 group_ += ",\"fault\":true}";
             } else {
                 line("fault", std::string(e.what));
@@ -144,16 +175,16 @@ void FrameCalls::record(const EventView& e) {
             break;
         case EventKind::tick:
             closeGroup(-1);
-            line("tick", "GetTickCount() = " + std::to_string(e.tick));
+            line("tick", tickText(e.tick));
             break;
         case EventKind::key:
             closeGroup(-1);
             if (std::find(read_.begin(), read_.end(), e.vk) == read_.end()) read_.push_back(e.vk);
-            line("key", "GetAsyncKeyState(" + keyName(e.vk) + (e.down ? ") = down" : ") = up"));
+            line("key", keyText(e.vk, e.down));
             break;
         case EventKind::wait:
             closeGroup(-1);
-            line("wait", "scriptWait(" + std::to_string(e.ms) + ")");
+            line("wait", waitText(e.ms));
             break;
     }
 }

@@ -6,10 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/host.h"
+#include "record/find.h"
 
 namespace emu {
 
@@ -19,6 +22,10 @@ class FrameCalls final : public EventSink {
 
     // Hears the frame that starts next at virtual time `startMs`, forgetting the one before.
     void clear(std::uint64_t startMs);
+    // From the next frame on, marks each line and call whose text holds `text`, as a find
+    // matches it, with "found":true; a draw's line is found when any call of it is. An empty
+    // text marks none.
+    void highlight(std::string_view text);
     void record(const EventView& event) override;
 
     // The frame heard, as JSON, once it has run; calls that draw still open make a line:
@@ -29,6 +36,7 @@ class FrameCalls final : public EventSink {
     //               {"text":"text_font(0)"},...,{"text":"...","fault":true}],"faults":1},
     //             {"kind":"native","text":"player_ped() = 128"},
     //             {"kind":"fault","text":"..."},...]}
+    // and "found":true after the text of each line or call highlighted.
     // N counts the native calls and D those of them that draw, as the terminal counts them; a
     // draw is the index of what the lines' calls drew in the screen's draws, or -1 when they
     // drew nothing. The keys down are those down while the frame ran, the keys read those the
@@ -38,6 +46,8 @@ class FrameCalls final : public EventSink {
   private:
     void closeGroup(std::int64_t draw);
     void line(const char* kind, const std::string& text);
+    bool found(std::string_view text) const { return highlight_ && highlight_->in(text); }
+    void groupCall(std::string_view text);  // marks a call of the open group found
 
     const Host& host_;
     std::uint64_t frame_ = 0, startMs_ = 0;
@@ -49,8 +59,17 @@ class FrameCalls final : public EventSink {
     // the calls that draw since the last line, not yet closed by a draw
     std::string group_;
     std::size_t groupCalls_ = 0, groupFaults_ = 0;
+    bool groupFound_ = false;
     std::size_t drawsSeen_ = 0;
+    std::optional<Needle> highlight_;
 };
+
+// The words of the lines that are no native call.
+std::string tickText(std::uint32_t tick);         // GetTickCount() = 12345678
+std::string keyText(std::int32_t vk, bool down);  // GetAsyncKeyState(END) = down
+std::string waitText(std::uint32_t ms);           // scriptWait(0)
+// The line of calls that draw but drew nothing.
+inline constexpr std::string_view drawsNothing = "draws nothing";
 
 // A thing drawn as people read it, in the pixels of `screen`:
 //   text "SPAWN" at 5, 31.4           text "TITLE" centred at 640, 20

@@ -11,18 +11,6 @@ namespace emu {
 
 namespace {
 
-// The view's words with plain spaces: a story is read as it is, never laid out again.
-std::string plain(std::string_view line) {
-    std::string out;
-    for (std::size_t from = 0;;) {
-        const std::size_t at = line.find(noBreak, from);
-        out.append(line.substr(from, at - from));
-        if (at == std::string_view::npos) return out;
-        out += ' ';
-        from = at + noBreak.size();
-    }
-}
-
 // A line of menuTexts without its mark: "SPAWN" of "> SPAWN".
 std::string_view caption(std::string_view text) {
     return text.size() > 2 ? text.substr(2) : std::string_view();

@@ -3,6 +3,7 @@
 #include "record/trace.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
 
 #include "base/hex.h"
@@ -21,10 +22,11 @@ using json::writeUnsigned;
 
 using Memo = TraceWriter::Memo;
 
-// A float as writeFloat writes it, from the memo when it was written lately.
-char* writeMemoFloat(char* p, float v, Memo& m) {
+// A float as writeFloat writes it, from the memo when there is one and it was written lately.
+char* writeMemoFloat(char* p, float v, Memo* m) {
+    if (m == nullptr) return writeFloat(p, v);
     const std::uint32_t bits = bitsOfFloat(v);
-    Memo::Float& f = m.floats[(bits * 2654435761u) >> 24];
+    Memo::Float& f = m->floats[(bits * 2654435761u) >> 24];
     if (f.length == 0 || f.bits != bits) {
         f.bits = bits;
         f.length = static_cast<std::uint8_t>(writeFloat(f.text, v) - f.text);
@@ -52,7 +54,7 @@ char* writeHash32(char* p, std::uint64_t v) {
 // The most one argument takes, but for its text.
 constexpr std::size_t argBound = 48;
 
-char* writeArg(char* p, const NativeCall& c, std::size_t n, Form form, Memo& m) {
+char* writeArg(char* p, const NativeCall& c, std::size_t n, Form form, Memo* m) {
     const std::uint64_t slot = c.slots[n];
     switch (c.kind(n)) {
         case 'i':
@@ -80,7 +82,39 @@ char* writeArg(char* p, const NativeCall& c, std::size_t n, Form form, Memo& m) 
     }
 }
 
-char* writeArgs(char* p, const NativeCall& c, Form form, Memo& m) {
+// Every byte writeArg and writeResult may write for a people's argument or result of `kind`.
+void addKindBytes(std::bitset<256>& bytes, char kind) {
+    const auto add = [&](std::string_view s) {
+        for (const char c : s)
+            bytes.set(static_cast<unsigned char>(c));
+    };
+    constexpr std::string_view digits = "0123456789";
+    constexpr std::string_view floats = "-+.e\"naif";  // and "nan", "inf" and "-inf", quoted
+    add(digits);
+    switch (kind) {
+        case 'i':
+            return add("-");
+        case 'u':
+            return add("x0123456789ABCDEF");
+        case 'f':
+            return add(floats);
+        case 'v':
+            add("[,]");
+            return add(floats);
+        case 'b':
+            return add("truefalse");
+        case 's':
+            for (unsigned c = 0x20; c < 0x7f; ++c)  // writeString escapes the rest
+                bytes.set(c);
+            return;
+        case 'o':
+            return add("&->");
+        default:
+            return;
+    }
+}
+
+char* writeArgs(char* p, const NativeCall& c, Form form, Memo* m) {
     for (std::size_t n = 0; n < c.count; ++n) {
         if (n > 0) p = form == Form::people ? writeRaw(p, ", ") : writeRaw(p, ",");
         p = writeArg(p, c, n, form, m);
@@ -88,7 +122,7 @@ char* writeArgs(char* p, const NativeCall& c, Form form, Memo& m) {
     return p;
 }
 
-char* writeResult(char* p, const NativeCall& c, Form form, Memo& m) {
+char* writeResult(char* p, const NativeCall& c, Form form, Memo* m) {
     const auto& r = c.result;
     switch (c.native != nullptr ? c.native->result : 'n') {
         case 'i':
@@ -200,9 +234,9 @@ char* writeEvent(char* p, const EventView& e, Memo& s) {
                 n.length = static_cast<std::uint16_t>(t - n.text);
             }
             p = writeRaw(p, std::string_view(n.text, n.length));
-            p = writeArgs(p, c, Form::json, s);
+            p = writeArgs(p, c, Form::json, &s);
             p = writeRaw(p, "],\"result\":");
-            p = writeResult(p, c, Form::json, s);
+            p = writeResult(p, c, Form::json, &s);
             break;
         }
     }
@@ -226,18 +260,38 @@ std::string toJson(const Event& event) {
 }
 
 std::string callText(const NativeCall& call) {
+    // no memo: a call is worded once, and a memo is ninety kilobytes to clear
     std::string out(callBound(call), '\0');
-    Memo memo;
     char* p = writeRaw(out.data(), nameOf(call));
     *p++ = '(';
-    p = writeArgs(p, call, Form::people, memo);
+    p = writeArgs(p, call, Form::people, nullptr);
     *p++ = ')';
     if (call.native != nullptr && call.native->result != 'n') {
         p = writeRaw(p, " = ");
-        p = writeResult(p, call, Form::people, memo);
+        p = writeResult(p, call, Form::people, nullptr);
     }
     out.resize(static_cast<std::size_t>(p - out.data()));
     return out;
+}
+
+std::bitset<256> callTextBytes(const NativeInfo* native) {
+    std::bitset<256> bytes;
+    const auto add = [&](std::string_view s) {
+        for (const char c : s)
+            bytes.set(static_cast<unsigned char>(c));
+    };
+    add(native != nullptr ? std::string_view(native->name, native->nameLength) : "unknown");
+    add("(, )");
+    addKindBytes(bytes, '?');  // a slot past the signature
+    if (native != nullptr) {
+        for (const char kind : std::string_view(native->args, native->argCount))
+            addKindBytes(bytes, kind);
+        if (native->result != 'n') {
+            add(" = ");
+            addKindBytes(bytes, native->result);
+        }
+    }
+    return bytes;
 }
 
 // ---- the writer

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -21,6 +22,10 @@ std::string toJson(const Event& event);
 // A native call as people read it: name(arguments), then " = result" for a native that answers.
 // Hashes are in hex, an out-argument is its value before and after the call: &256->0.
 std::string callText(const NativeCall& call);
+// Every byte callText may write for a call of `native`, null for one the host game doesn't know:
+// a text with a byte outside them is in none of its calls, which a search tells without wording
+// any.
+std::bitset<256> callTextBytes(const NativeInfo* native);
 
 // Where a trace writer puts its bytes. A failed write is the output's to remember and report.
 class ByteOutput {

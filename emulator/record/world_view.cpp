@@ -219,6 +219,22 @@ std::string worldViewJson(const WorldView& view) {
     return out;
 }
 
+std::string plain(std::string_view words) {
+    std::string out;
+    for (std::size_t from = 0;;) {
+        const std::size_t at = words.find(noBreak, from);
+        out.append(words.substr(from, at - from));
+        if (at == std::string_view::npos) return out;
+        out += ' ';
+        from = at + noBreak.size();
+    }
+}
+
+std::string pedTitle(const World& world, std::int32_t handle) {
+    const auto ped = world.peds.find(handle);
+    return ped != world.peds.end() ? pedView(world, handle, ped->second, 0).title : "";
+}
+
 std::string modelName(const World& world, std::uint32_t hash) {
     const auto m = world.models.find(hash);
     return m != world.models.end() ? m->second.name : hexCode(hash, 8);

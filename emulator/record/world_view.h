@@ -94,6 +94,11 @@ std::string named(std::string_view name, std::string_view value);
 std::string named(std::string_view name, std::int32_t value);
 // `text` as one word: its spaces never break.
 std::string whole(std::string_view text);
+// `words` of the view with plain spaces for the no-break ones: words read as they are, never
+// laid out again.
+std::string plain(std::string_view words);
+// The view's title of ped `handle` of `world`, "ped 258 a_c_cow"; empty when there is none.
+std::string pedTitle(const World& world, std::int32_t handle);
 
 // What a person calls the model of `hash`: its name, or its hash in hex when the game has none.
 std::string modelName(const World& world, std::uint32_t hash);
