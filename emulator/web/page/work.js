@@ -59,6 +59,9 @@ async function runWork(me, what) {
       else if (took > sliceMs / 2) chunk = Math.max(chunk >> 1, 1);
       keepTrace(1 << 18);
     } while (M._retinue_work_left() > 0 && performance.now() - slice < sliceMs);
+    // the frame reached is shown before the browser has the page again, so that nothing sees
+    // the module's frame ahead of the page's
+    if (M._retinue_work_left() === 0) break;
     if (performance.now() - start >= progressAfterMs) {
       showProgress(me.cancelled ? `${what}, stopping` : what,
         1 - M._retinue_work_left() / Math.max(1, total));
