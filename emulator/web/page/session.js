@@ -11,6 +11,7 @@ function fresh() {
   drawn = null;
   releaseAll();
   freshFrames();
+  freshMarks();
 }
 
 function startLive() {
@@ -189,6 +190,7 @@ function animate(now) {
   if (!still || drawn === null) show();
   if (kept) showCalls();
   if (!work) showStatus(now);
+  takeMarks(now);
   if (measured) {
     if (measured.last !== undefined) measured.intervals.push(now - measured.last);
     measured.last = now;
