@@ -12,6 +12,7 @@ import { resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { openPage } from '../tests/web/browser.mjs';
+import { median, percentile } from './figures.mjs';
 
 const root = resolve(fileURLToPath(import.meta.url), '../..');
 const distDir = process.argv[2] || resolve(root, 'dist/web');
@@ -21,14 +22,6 @@ const session = 'at 0 tap END\nat 300 tap NUMPAD2\nat 700 tap NUMPAD5\nat 599000
   'end 600000\n';
 const text = 'NUMPAD8) = down';
 
-function median(list) {
-  const s = [...list].sort((a, b) => a - b);
-  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
-}
-function percentile(list, p) {
-  const s = [...list].sort((a, b) => a - b);
-  return s[Math.min(s.length - 1, Math.floor(p * s.length))];
-}
 const ms = (v) => `${v.toFixed(0)} ms`;
 const line = (what, list) => console.log(`${what}: median ${ms(median(list))}, ` +
   `fastest ${ms(Math.min(...list))}, slowest ${ms(Math.max(...list))} (${list.length} runs)`);

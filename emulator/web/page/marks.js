@@ -22,6 +22,10 @@ const markStrip = document.getElementById('marks');
 const markCtx = markStrip.getContext('2d');
 const markTip = document.getElementById('mark-tip');
 const legend = document.getElementById('legend');
+// the strip's size in CSS pixels, as the browser lays it out: told when it changes, as asking
+// each frame would have the browser lay out the page again
+let stripBox = markStrip.getBoundingClientRect();
+new ResizeObserver(([entry]) => { stripBox = entry.contentRect; }).observe(markStrip);
 
 // {list: [{frame, ms, kind, text}] in frame order, dropped, columns: Map column -> {count,
 // kind, first}, span: the frames the strip was last drawn for, drawnAt: when}
@@ -79,10 +83,9 @@ function columnOf(frame, scale) {
 // Draws the marks from the `from`th on; all of them when the strip or the frames it spans have
 // changed enough to move one, at most ten times a second.
 function drawMarks(from, now) {
-  const box = markStrip.getBoundingClientRect();
   const ratio = window.devicePixelRatio || 1;
-  const w = Math.max(1, Math.round(box.width * ratio));
-  const h = Math.max(1, Math.round(box.height * ratio));
+  const w = Math.max(1, Math.round(stripBox.width * ratio));
+  const h = Math.max(1, Math.round(stripBox.height * ratio));
   let whole = false;
   if (markStrip.width !== w || markStrip.height !== h) {
     markStrip.width = w;
