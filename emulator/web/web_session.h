@@ -141,6 +141,7 @@ class WebSession final : public EventSink {
     // Loads the plug-in afresh, ready to run what was played from its first frame.
     void load(EventSink* sink);
     void runFrame(bool keepCalls);
+    void search();
     void keyAt(std::uint64_t ms, std::int32_t vk, bool down);
 
     bool live_;
@@ -163,7 +164,6 @@ class WebSession final : public EventSink {
     std::unique_ptr<Find> find_;
     std::int64_t findFrom_ = -1;
     std::int64_t found_ = -1;
-    void search();
 
     PendingBytes traceOut_;
     std::unique_ptr<TraceWriter> trace_;

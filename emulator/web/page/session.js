@@ -12,6 +12,7 @@ function fresh() {
   releaseAll();
   freshFrames();
   freshMarks();
+  showFindNote('');
 }
 
 function startLive() {
