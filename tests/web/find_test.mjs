@@ -99,17 +99,26 @@ test('a link\'s marks, its frames run untraced, stand where the trace spawns and
   // drawn under the timeline, and a hover says what a mark is
   const legend = await page.evaluate(() => document.getElementById('legend').textContent);
   assert.match(legend, new RegExp(`^key\\s*screen\\s*spawn\\s*gone\\s*weapon\\s*fault\\s*${all.length} marks$`));
-  const tip = await page.evaluate((frame) => {
-    const strip = document.getElementById('marks');
-    const box = strip.getBoundingClientRect();
+  // where the strip draws a frame, as the page lays it out
+  const at = await page.evaluate((frame) => {
+    const box = document.getElementById('marks').getBoundingClientRect();
     const thumb = 8;
-    const x = box.left + thumb + (frame / Math.max(1, Number(document.getElementById('timeline').max))) *
-      (box.width - 2 * thumb);
-    strip.dispatchEvent(new PointerEvent('pointermove', { clientX: x, clientY: box.top + 5, bubbles: true }));
+    return {
+      x: box.left + thumb + (frame / Math.max(1, Number(document.getElementById('timeline').max))) *
+        (box.width - 2 * thumb),
+      y: box.top + box.height / 2,
+    };
+  }, spawns[0].frame);
+  await page.mouse.move(at.x, at.y);
+  const tip = await page.evaluate(() => {
     const t = document.getElementById('mark-tip');
     return t.hidden ? '' : t.textContent;
-  }, spawns[0].frame);
+  });
   assert.match(tip, new RegExp(`frame ${spawns[0].frame}, [\\d.]+ s: ped_create ped 256 s_m_y_marine_01`));
+  // a click goes to the frame of the first mark there
+  const first = Number(tip.match(/frame (\d+)/)[1]);
+  await page.mouse.click(at.x, at.y);
+  await page.waitForFunction((f) => window.retinue.frame() === f && window.retinue.calls().frame === f, first);
   assert.deepEqual(errors, [], 'nothing thrown in the page');
 });
 
