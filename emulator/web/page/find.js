@@ -17,6 +17,8 @@ function find(text, from, direction) {
     if (session.driven) return -1;
     pendingSeek = null;
     stopPlaying();
+    // it may leave the newest frame of live play, which lets go of every key held there
+    if (session.live && newest()) releaseAll();
     if (from === undefined) from = shown();
     const where = `${direction > 0 ? 'after' : 'before'} frame ${from}`;
     const begun = withBytes(text, (ptr, size) => M._retinue_find(ptr, size, from, direction));
