@@ -11,18 +11,11 @@ import { resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { openPage } from '../tests/web/browser.mjs';
+import { median, percentile } from './figures.mjs';
 
 const root = resolve(fileURLToPath(import.meta.url), '../..');
 const distDir = process.argv[2] || resolve(root, 'dist/web');
 
-function median(list) {
-  const s = [...list].sort((a, b) => a - b);
-  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
-}
-function percentile(list, p) {
-  const s = [...list].sort((a, b) => a - b);
-  return s[Math.min(s.length - 1, Math.floor(p * s.length))];
-}
 const ms = (v) => `${v.toFixed(3)} ms`;
 
 const { browser, page } = await openPage(distDir);

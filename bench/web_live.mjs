@@ -9,15 +9,12 @@ import { resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { openPage } from '../tests/web/browser.mjs';
+import { percentile } from './figures.mjs';
 
 const root = resolve(fileURLToPath(import.meta.url), '../..');
 const distDir = process.argv[2] || resolve(root, 'dist/web');
 const seconds = Number(process.argv[3] || 60);
 
-function percentile(list, p) {
-  const s = [...list].sort((a, b) => a - b);
-  return s[Math.min(s.length - 1, Math.floor(p * s.length))];
-}
 const ms = (v) => `${v.toFixed(1)} ms`;
 
 const { browser, page, errors } = await openPage(distDir);

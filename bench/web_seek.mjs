@@ -11,6 +11,7 @@ import { resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { openPage } from '../tests/web/browser.mjs';
+import { median } from './figures.mjs';
 
 const root = resolve(fileURLToPath(import.meta.url), '../..');
 const distDir = process.argv[2] || resolve(root, 'dist/web');
@@ -18,10 +19,6 @@ const runs = 7;
 
 const session = 'at 0 tap END\nat 300 tap NUMPAD2\nat 700 tap NUMPAD5\nend 600000\n';
 
-function median(list) {
-  const s = [...list].sort((a, b) => a - b);
-  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
-}
 const ms = (v) => `${v.toFixed(0)} ms`;
 
 const { browser, page, errors } = await openPage(distDir);

@@ -79,9 +79,9 @@ TEST(Limits, ThePageTakesEveryLimitAsJson) {
     EXPECT_THAT(json,
                 ::testing::StartsWith(R"({"scenario-bytes":{"value":67108864,)"
                                       R"("refusal":"larger than the 64 MB a scenario may be"},)"));
-    EXPECT_THAT(
-        json, ::testing::EndsWith(R"("step-frames":{"value":1000000,)"
-                                  R"("refusal":"more than the 1000000 frames a step may take"}})"));
+    EXPECT_THAT(json,
+                ::testing::EndsWith(R"("find-text-bytes":{"value":65536,)"
+                                    R"("refusal":"longer than the 64 KB a find's text may be"}})"));
     std::size_t rows = 0;
     for (std::size_t at = 0; (at = json.find("\"refusal\":", at)) != std::string::npos; ++at)
         ++rows;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <tuple>
 
@@ -15,6 +16,9 @@
 #include "game/menu_screen.h"
 #include "host/linked_plugin.h"
 #include "program.h"
+#include "record/find.h"
+#include "record/limits.h"
+#include "record/marks.h"
 #include "record/world_view.h"
 #include "runtime/script_host.h"
 #include "test_folder.h"
@@ -550,6 +554,158 @@ TEST(WebSession, AReplayStepsOnToItsEndAndNoFurther) {
     EXPECT_EQ(replayed->shown(), 24);
     EXPECT_EQ(replayed->played(), 25u);
     EXPECT_THAT(replayed->callsJson(), HasSubstr(R"({"frame":24,)"));
+}
+
+// ---- marks and finds
+
+// The marks of a scenario's text played straight through on a host of its own.
+std::string marksPlayedThrough(const std::string& text) {
+    const emu::Scenario scenario = scenarioOf(text);
+    emu::Host host(emu::Options{}, emu::linkedPlugin());
+    emu::schedule(scenario, host);
+    emu::Marks marks(SIZE_MAX);
+    marks.loaded(host);
+    while (host.elapsed() < scenario.endMs)
+        marks.run(host);
+    return marks.json();
+}
+
+// Each frame is marked once, when it is first played: a seek back that loads the plug-in afresh
+// and runs the frames again marks none of them twice, and a link marks the frames it runs
+// untraced.
+TEST(WebSession, MarksEachFrameOnceAsItIsFirstPlayed) {
+    const std::string expected = marksPlayedThrough(spawnTwoArmOne);
+    ASSERT_THAT(expected, HasSubstr(R"("kind":"spawn")"));
+    ASSERT_THAT(expected, HasSubstr(R"("kind":"weapon")"));
+    {
+        const auto replayed = replay(spawnTwoArmOne);
+        emu::WebSession& session = *replayed;
+        for (int n = 0; n < 200; ++n)
+            session.frame();
+        session.seek(50);
+        session.seek(150);
+        session.beginGoTo(1000, true, 16);  // on past the newest, to the replay's end
+        while (session.workLeft() > 0)
+            session.work(64);
+        session.seek(10);
+        EXPECT_EQ(session.marks().json(), expected);
+    }
+    const auto opened = replay(spawnTwoArmOne);
+    opened->openAt(300);
+    while (!opened->ended())
+        opened->frame();
+    EXPECT_EQ(opened->marks().json(), expected) << "a link's untraced frames are marked too";
+}
+
+// The frames of a scenario's text whose listed calls hold `text`, matched as each frame runs.
+std::set<std::int64_t> framesHolding(const std::string& scenarioText, const std::string& text) {
+    const emu::Scenario scenario = scenarioOf(scenarioText);
+    emu::Host host(emu::Options{}, emu::linkedPlugin());
+    emu::schedule(scenario, host);
+    emu::FrameMatch match(text);
+    std::set<std::int64_t> frames;
+    while (host.elapsed() < scenario.endMs) {
+        const auto frame = static_cast<std::int64_t>(host.frame());
+        match.begin(host);
+        host.attach(match);
+        host.runFrame();
+        host.detach(match);
+        if (match.end(host)) frames.insert(frame);
+    }
+    return frames;
+}
+
+// A find run as the page runs it, a few frames a slice: the frame found, or -1. The count of
+// frames left, which the page's progress follows, never rises.
+std::int64_t findIn(emu::WebSession& session, const std::string& text, std::int64_t from,
+                    int direction) {
+    EXPECT_EQ(session.beginFind(text, from, direction), nullptr);
+    std::uint64_t left = session.workLeft();
+    while (session.workLeft() > 0) {
+        session.work(5);
+        EXPECT_LE(session.workLeft(), left);
+        left = session.workLeft();
+    }
+    return session.found();
+}
+
+// Forwards from before the first frame, and backwards from past the last, a find goes to each
+// frame that holds the text, shown with the lines that hold it highlighted.
+TEST(WebSession, AFindGoesToEachFrameHoldingItsTextEitherWay) {
+    for (const std::string text : {"ped_create", "NUMPAD2) = down", "Weapon_Give"}) {
+        SCOPED_TRACE(text);
+        const std::set<std::int64_t> holding = framesHolding(spawnTwoArmOne, text);
+        ASSERT_FALSE(holding.empty());
+        const auto replayed = replay(spawnTwoArmOne);
+        emu::WebSession& session = *replayed;
+        while (!session.ended())
+            session.frame();
+        session.traceBytes().clear();
+        std::vector<std::int64_t> forwards, backwards;
+        for (std::int64_t at = -1; (at = findIn(session, text, at, 1)) >= 0;) {
+            forwards.push_back(at);
+            EXPECT_EQ(session.shown(), at);
+            EXPECT_THAT(session.callsJson(), HasSubstr(R"({"frame":)" + std::to_string(at) + ","));
+            EXPECT_THAT(session.callsJson(), HasSubstr(R"("found":true)"));
+        }
+        EXPECT_EQ(session.shown(), *holding.rbegin()) << "nothing moves when none is found";
+        for (std::int64_t at = 1000; (at = findIn(session, text, at, -1)) >= 0;) {
+            backwards.insert(backwards.begin(), at);
+            EXPECT_EQ(session.shown(), at);
+        }
+        EXPECT_EQ(session.shown(), *holding.begin());
+        EXPECT_EQ(forwards, std::vector<std::int64_t>(holding.begin(), holding.end()));
+        EXPECT_EQ(backwards, forwards);
+        EXPECT_EQ(session.traceBytes().size(), 0u) << "nothing played anew";
+    }
+}
+
+// Not found, the frame shown stands, its calls listed as before; cancelled, a find stops on the
+// frame it has reached, shown with its calls, and has found nothing.
+TEST(WebSession, AFindNotFoundMovesNothingAndCancelledStopsWhereItIs) {
+    const auto replayed = replay(spawnTwoArmOne);
+    emu::WebSession& session = *replayed;
+    while (!session.ended())
+        session.frame();
+    session.seek(200);
+    const std::string screen = session.screenJson(), panel = session.panelJson();
+    for (const int direction : {1, -1}) {
+        EXPECT_EQ(findIn(session, "no line says this", 200, direction), -1);
+        EXPECT_EQ(session.shown(), 200);
+        EXPECT_THAT(session.callsJson(), HasSubstr(R"({"frame":200,)"));
+        EXPECT_EQ(session.screenJson(), screen);
+        EXPECT_EQ(session.panelJson(), panel);
+    }
+    // every frame reads the clock
+    EXPECT_EQ(findIn(session, "GetTickCount", 200, 1), 201);
+    EXPECT_EQ(findIn(session, "GetTickCount", 201, -1), 200);
+
+    ASSERT_EQ(session.beginFind("no line says this", 10, 1), nullptr);
+    session.work(40);
+    session.cancelWork();
+    session.work(100);
+    EXPECT_EQ(session.workLeft(), 0u);
+    EXPECT_EQ(session.found(), -1);
+    EXPECT_GT(session.shown(), 10);
+    EXPECT_THAT(session.callsJson(),
+                HasSubstr(R"({"frame":)" + std::to_string(session.shown()) + ","));
+}
+
+TEST(WebSession, AFindTakesAnyTextUpToItsLimit) {
+    const auto replayed = replay("at 0 tap END\nend 400\n");
+    emu::WebSession& session = *replayed;
+    while (!session.ended())
+        session.frame();
+    EXPECT_STREQ(session.beginFind("", 0, 1), "there is nothing to find");
+    const std::string most(emu::limits::findTextBytes.value, 'a');
+    EXPECT_EQ(session.beginFind(most + "a", 0, 1), emu::refusal(emu::limits::findTextBytes));
+    EXPECT_EQ(session.workLeft(), 0u) << "refused, it begins nothing";
+    std::string everyByte;
+    for (int b = 0; b < 256; ++b)
+        everyByte += static_cast<char>(b);
+    for (const std::string& text : {most, everyByte, std::string(1, '\0')})
+        EXPECT_EQ(findIn(session, text, -1, 1), -1);
+    EXPECT_EQ(session.shown(), 24);
 }
 
 TEST(WebSession, AScenarioItCantReadIsToldByFileAndLine) {

@@ -43,14 +43,20 @@ inline constexpr Limit keyChanges{"key-changes", 1'000'000, Unit::count,
                                   "more than the {} key changes a scenario may hold, a tap two"};
 inline constexpr Limit endMs{"end-ms", 1'000'000'000'000, Unit::ms,
                              "an end past the {} a scenario may last"};
-// the page's: a link as it unpacks, and a step of the debugger
+// the page's: a link as it unpacks, a step of the debugger, the marks of a session and a find's
+// text
 inline constexpr Limit linkBytes{"link-bytes", scenarioBytes.value, Unit::bytes,
                                  "unpacks to more than the {} a scenario may be"};
 inline constexpr Limit stepFrames{"step-frames", 1'000'000, Unit::count,
                                   "more than the {} frames a step may take"};
 
-inline constexpr std::array all = {&scenarioBytes, &lineBytes, &frameRuns, &keyChanges,
-                                   &endMs,         &linkBytes, &stepFrames};
+// a mark is 24 bytes: 6 MB of them; the marks past it are counted, and the page says so
+inline constexpr Limit marks{"marks", 262'144, Unit::count, "past the {} marks a session keeps"};
+inline constexpr Limit findTextBytes{"find-text-bytes", 64ull << 10, Unit::bytes,
+                                     "longer than the {} a find's text may be"};
+
+inline constexpr std::array all = {&scenarioBytes, &lineBytes,  &frameRuns, &keyChanges,   &endMs,
+                                   &linkBytes,     &stepFrames, &marks,     &findTextBytes};
 
 }  // namespace limits
 

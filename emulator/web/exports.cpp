@@ -31,6 +31,7 @@ std::uint64_t whole(double v) {
 
 std::string error;
 std::string world;
+std::string marks;
 std::string scenarioText;
 
 // Out of memory, the module stops on a trap, which the page catches as it catches any other, and
@@ -154,6 +155,45 @@ EMSCRIPTEN_KEEPALIVE void retinue_work(double frames, double traceBytes) {
     const auto most =
         static_cast<std::size_t>(std::min<std::uint64_t>(whole(traceBytes), SIZE_MAX));
     runFrames([&](WebSession& s) { s.work(whole(frames), most); });
+}
+// Begins a find of the text at `text` (`size` bytes) among the frames played, after frame `from`
+// (`direction` 1) or before it (-1), run by retinue_work: found, it goes on to show that frame
+// with the lines that hold the text highlighted; not found, the frame shown stays. Returns 1, or 0
+// for a text it refuses, with retinue_error() saying why.
+EMSCRIPTEN_KEEPALIVE int retinue_find(const char* text, double size, double from, int direction) {
+    if (!session) return 0;
+    const std::string_view needle(text, static_cast<std::size_t>(whole(size)));
+    // from -1, before the first frame, on; the find goes no further than the frames played
+    const std::int64_t after =
+        from >= 0 ? static_cast<std::int64_t>(std::min<std::uint64_t>(whole(from), INT64_MAX)) : -1;
+    const char* why = session->beginFind(needle, after, direction < 0 ? -1 : 1);
+    if (why == nullptr) return 1;
+    error = why;
+    return 0;
+}
+// The frame the last find found; -1 while it runs, or when it found none or was cancelled.
+EMSCRIPTEN_KEEPALIVE double retinue_found() {
+    return session ? static_cast<double>(session->found()) : -1;
+}
+// From the next frame listed on, its lines holding the text at `text` (`size` bytes) are
+// highlighted; none for an empty text.
+EMSCRIPTEN_KEEPALIVE void retinue_highlight(const char* text, double size) {
+    if (session) session->highlight(std::string_view(text, static_cast<std::size_t>(whole(size))));
+}
+// The marks of the frames played since the fresh load, from the `from`th on, as JSON:
+// [{"frame":F,"ms":MS,"kind":"weapon","text":"..."},...]; how many there are, and how many
+// were made past the marks limit and not kept.
+EMSCRIPTEN_KEEPALIVE const char* retinue_marks(double from) {
+    marks = session ? session->marks().json(
+                          static_cast<std::size_t>(std::min<std::uint64_t>(whole(from), SIZE_MAX)))
+                    : std::string("[]");
+    return marks.c_str();
+}
+EMSCRIPTEN_KEEPALIVE double retinue_marks_count() {
+    return session ? static_cast<double>(session->marks().marks().size()) : 0;
+}
+EMSCRIPTEN_KEEPALIVE double retinue_marks_dropped() {
+    return session ? static_cast<double>(session->marks().dropped()) : 0;
 }
 // The frames the work begun has left to run; 0 once it is done.
 EMSCRIPTEN_KEEPALIVE double retinue_work_left() {

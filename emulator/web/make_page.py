@@ -35,7 +35,8 @@ PAGE_FILES = ["index.html", "page.css"]
 # browser loads no ES module from file://, so the files share that function's scope instead. A
 # file's statements run as the page loads, in this order; its functions may call any file's.
 PAGE_SCRIPTS = ["limits.js", "screen.js", "panel.js", "keys.js", "trace.js", "module.js",
-                "session.js", "work.js", "debugger.js", "link.js", "face.js"]
+                "session.js", "work.js", "debugger.js", "marks.js", "find.js", "link.js",
+                "face.js"]
 
 
 def sans_woff2():

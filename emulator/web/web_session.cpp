@@ -45,6 +45,7 @@ WebSession::WebSession(std::uint32_t startTick)
       trace_(std::make_unique<TraceWriter>(traceOut_)) {
     timeline_.startTick = startTick;
     load(trace_.get());
+    marks_.loaded(*host_);
 }
 
 WebSession::WebSession(const Scenario& scenario, std::string text)
@@ -54,6 +55,7 @@ WebSession::WebSession(const Scenario& scenario, std::string text)
       text_(std::move(text)),
       trace_(std::make_unique<TraceWriter>(traceOut_)) {
     load(trace_.get());
+    marks_.loaded(*host_);
 }
 
 WebSession::~WebSession() {
@@ -70,6 +72,7 @@ void WebSession::load(EventSink* sink) {
     if (sink != nullptr) host_->detach(*sink);
     schedule(timeline_, *host_);
     calls_ = std::make_unique<FrameCalls>(*host_);
+    calls_->highlight(highlight_);
     current_ = 0;
     ++panelVersion_;
 }
@@ -124,7 +127,11 @@ void WebSession::runFrame(bool keepCalls) {
         calls_->clear(start);
         host_->attach(*calls_);
     }
-    host_->runFrame();
+    // a frame played for the first time is marked; played again, it was marked then
+    if (fresh)
+        marks_.run(*host_);
+    else
+        host_->runFrame();
     if (keepCalls) {
         host_->detach(*calls_);
         callsJson_ = calls_->json();
@@ -176,6 +183,7 @@ void WebSession::seek(std::uint64_t frame) {
 
 void WebSession::beginGoTo(std::uint64_t frame, bool onward, std::uint32_t stepMs) {
     working_ = opening_ = false;
+    find_.reset();
     if (!onward || replayDone_) {
         if (played_ == 0) return;
         frame = std::min(frame, played_ - 1);
@@ -189,6 +197,7 @@ void WebSession::beginGoTo(std::uint64_t frame, bool onward, std::uint32_t stepM
 
 void WebSession::beginOpenAt(std::uint64_t frame) {
     working_ = opening_ = false;
+    find_.reset();
     if (played_ != 0) return;
     traceFrom_ = frame;
     working_ = opening_ = true;
@@ -196,8 +205,55 @@ void WebSession::beginOpenAt(std::uint64_t frame) {
     workStepMs_ = 0;
 }
 
+const char* WebSession::beginFind(std::string_view text, std::int64_t from, int direction) {
+    if (const char* why = Find::refused(text)) return why;
+    if (text.size() > limits::findTextBytes.value) {
+        static const std::string past = refusal(limits::findTextBytes);
+        return past.c_str();
+    }
+    working_ = opening_ = false;
+    highlight(text);
+    found_ = -1;
+    findFrom_ = shown();
+    find_ = std::make_unique<Find>(text, from, direction, played_);
+    if (find_->done()) {
+        find_.reset();  // no frame to look in: nothing moves
+        return nullptr;
+    }
+    // the frames it hears run from where the host stands, or from a fresh load
+    if (host_->frame() > find_->first()) load(nullptr);
+    working_ = true;
+    return nullptr;
+}
+
+// Runs the find's next frame; once it is over, the work goes on to the frame to show.
+void WebSession::search() {
+    find_->run(*host_);
+    if (!find_->done()) return;
+    found_ = find_->found();
+    find_.reset();
+    current_ = currentAt(host_->frame() - 1);
+    ++panelVersion_;
+    if (found_ >= 0) {
+        callsFrame_ = UINT64_MAX;  // listed afresh, highlighted, though it were the frame shown
+        beginGoTo(static_cast<std::uint64_t>(found_), false, 0);
+    } else {
+        // nothing moves: back to the frame shown as it began, unless the host stands there
+        beginGoTo(static_cast<std::uint64_t>(std::max<std::int64_t>(findFrom_, 0)), false, 0);
+    }
+}
+
+void WebSession::highlight(std::string_view text) {
+    highlight_ = text;
+    calls_->highlight(text);
+}
+
 void WebSession::work(std::uint64_t frames, std::size_t traceLimit) {
     for (; working_ && frames > 0 && traceBytes().size() < traceLimit; --frames) {
+        if (find_) {
+            search();
+            continue;
+        }
         const std::uint64_t next = host_->frame();
         const bool last = next == workTo_;
         if (next < played_) {
@@ -211,16 +267,26 @@ void WebSession::work(std::uint64_t frames, std::size_t traceLimit) {
         }
         if (last) break;
     }
-    if (working_ && (host_->frame() > workTo_ || (host_->frame() >= played_ && ended())))
+    if (working_ && !find_ && (host_->frame() > workTo_ || (host_->frame() >= played_ && ended())))
         working_ = opening_ = false;
 }
 
 std::uint64_t WebSession::workLeft() const {
-    return working_ ? workTo_ + 1 - host_->frame() : 0;
+    if (!working_) return 0;
+    // a find: the frames it has left to hear, and at most as many as the frame it finds lies
+    // from a fresh load, which it then goes to, so the count only falls
+    if (find_) return find_->end() - host_->frame() + find_->end() + 1;
+    return workTo_ + 1 - host_->frame();
 }
 
 void WebSession::cancelWork() {
     if (!working_) return;
+    if (find_) {
+        // the frame the find has reached is shown, and nothing was found
+        find_.reset();
+        workTo_ = host_->frame();
+        return;
+    }
     workTo_ = std::min(workTo_, host_->frame());
     if (opening_) traceFrom_ = std::min(traceFrom_, workTo_);
 }

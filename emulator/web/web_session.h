@@ -6,7 +6,7 @@
 //
 // Whatever was played since the last fresh load can be shown again at any frame: the plug-in
 // is loaded afresh and the frames before it run again, untraced, as the host is deterministic.
-// The trace holds each frame once, written when it is first played.
+// The trace holds each frame once, written when it is first played, and so do the marks.
 #pragma once
 
 #include <array>
@@ -17,7 +17,10 @@
 #include <vector>
 
 #include "host/host.h"
+#include "record/find.h"
 #include "record/frame_calls.h"
+#include "record/limits.h"
+#include "record/marks.h"
 #include "record/scenario.h"
 #include "record/trace.h"
 
@@ -85,8 +88,20 @@ class WebSession final : public EventSink {
     void work(std::uint64_t frames, std::size_t traceLimit = SIZE_MAX);
     // The frames the work begun has left to run, its last included; 0 once it is done.
     std::uint64_t workLeft() const;
+    // Begins a find of `text` among the frames played (record/find.h): the next frame after
+    // `from` whose calls hold it (`direction` 1), or the last before it (-1). Found, the work
+    // goes on to show that frame with its calls, the lines that hold the text highlighted;
+    // not found, to show the frame shown as it began, which it does without running a frame
+    // when none was run. Returns why it refuses the text (empty, or past the find-text-bytes
+    // limit), or null once begun.
+    const char* beginFind(std::string_view text, std::int64_t from, int direction);
+    // The frame the last find found, -1 while it runs, when it found none or was cancelled.
+    std::int64_t found() const { return found_; }
+    // From the next frame that keeps its calls on, the lines and calls that hold `text` are
+    // highlighted; an empty text highlights none.
+    void highlight(std::string_view text);
     // Ends the work at the frame it has reached: the next frame worked is its last. A link
-    // stopped so is traced from that frame on.
+    // stopped so is traced from that frame on; a find stopped so has found nothing.
     void cancelWork();
     // The first frame the trace holds.
     std::uint64_t traceFrom() const { return traceFrom_; }
@@ -116,6 +131,9 @@ class WebSession final : public EventSink {
 
     // The trace written so far and not yet taken; the writer's buffer is handed over first.
     std::string& traceBytes();
+    // The marks of every frame played since the fresh load, each made as the frame was first
+    // played, at most the marks limit of them (record/limits.h).
+    const Marks& marks() const { return marks_; }
 
     void record(const EventView& event) override;
 
@@ -123,6 +141,7 @@ class WebSession final : public EventSink {
     // Loads the plug-in afresh, ready to run what was played from its first frame.
     void load(EventSink* sink);
     void runFrame(bool keepCalls);
+    void search();
     void keyAt(std::uint64_t ms, std::int32_t vk, bool down);
 
     bool live_;
@@ -141,12 +160,18 @@ class WebSession final : public EventSink {
     std::uint64_t workTo_ = 0;
     std::uint32_t workStepMs_ = 0;
     std::uint64_t lastStart_ = 0;  // live: when the newest frame played started
+    // a find under way, the frame shown as it began, and what the last one found
+    std::unique_ptr<Find> find_;
+    std::int64_t findFrom_ = -1;
+    std::int64_t found_ = -1;
 
     PendingBytes traceOut_;
     std::unique_ptr<TraceWriter> trace_;
     std::unique_ptr<Host> host_;
     std::unique_ptr<FrameCalls> calls_;
+    Marks marks_{limits::marks.value};
     bool keepCalls_ = false;
+    std::string highlight_;  // the text the lines kept are highlighted by
     std::string callsJson_;
     std::uint64_t callsFrame_ = UINT64_MAX;  // the frame callsJson_ is of
     std::string before_;                     // the view of the world before it

@@ -1,16 +1,17 @@
-// The README's pictures of the page: a scenario shared as a link, opened paused on a frame, and
-// the first line of its calls that matches PICK, if given, clicked: unfolded, and outlined on
-// the screen.
-//   node screenshot.mjs DIST_DIR SCENARIO FRAME PNG [PICK]
+// The README's pictures of the page: a scenario shared as a link, opened paused on a frame; FIND,
+// if given, typed into the find box and found back from there, with Shift+Enter; and the first
+// line of the calls shown that matches PICK, if given (empty for none), clicked: unfolded, and
+// outlined on the screen.
+//   node screenshot.mjs DIST_DIR SCENARIO FRAME PNG [PICK] [FIND]
 import { readFileSync } from 'node:fs';
 import { basename } from 'node:path';
 import { deflateRawSync } from 'node:zlib';
 
 import { openPage } from './browser.mjs';
 
-const [distDir, scenario, frame, png, pick] = process.argv.slice(2);
+const [distDir, scenario, frame, png, pick, find] = process.argv.slice(2);
 if (!png) {
-  console.error('usage: screenshot.mjs DIST_DIR SCENARIO FRAME PNG [PICK]');
+  console.error('usage: screenshot.mjs DIST_DIR SCENARIO FRAME PNG [PICK] [FIND]');
   process.exit(2);
 }
 const keys = deflateRawSync(readFileSync(scenario)).toString('base64url');
@@ -19,6 +20,15 @@ const { browser, page, errors } = await openPage(distDir, { width: 1400, height:
 try {
   if (await page.evaluate(() => window.retinue.frame()) !== Number(frame))
     throw new Error(`the link did not open on frame ${frame}`);
+  if (find) {
+    await page.keyboard.press('/');
+    await page.keyboard.type(find);
+    await page.keyboard.press('Shift+Enter');
+    await page.waitForFunction((f) => {
+      const shown = window.retinue.frame();
+      return shown !== f && window.retinue.calls().frame === shown;
+    }, Number(frame));
+  }
   if (pick) {
     const line = page.locator('#calls > li', { hasText: new RegExp(pick) }).first();
     await line.click();

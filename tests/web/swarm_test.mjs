@@ -1,7 +1,7 @@
 // A swarm of calls on the page's face, in headless Chromium. Each seed draws a run of its verbs,
 // with arguments valid and hostile, against the page's own live play: waits, keys, pauses,
-// steps, seeks, long steps cancelled with Escape, links, and now and then a failure inside the
-// module. After every call nothing was thrown in the page, a valid call resolved and a hostile
+// steps, seeks, finds, long steps cancelled with Escape, links, and now and then a failure
+// inside the module. After every call nothing was thrown in the page, a valid call resolved and a hostile
 // one rejected with a TypeError or RangeError, the frame shown is one of those played, and a
 // paused status line says the frame shown. At the end what was played, saved as a scenario,
 // runs natively to the trace the page kept, byte for byte. Each seed is printed first; a
@@ -51,6 +51,9 @@ function generator(seed) {
 const hostile = ['NaN', '"abc"', '{}', 'Symbol()', '1.5', 'Infinity', '-Infinity', 'null', '[]',
   'true', '"5"', '1e9', '-1e9', '2 ** 53', '10n', '() => 1', 'new Number(3)'];
 const keyNames = ['END', 'BACK', 'NUMPAD0', 'NUMPAD2', 'NUMPAD4', 'NUMPAD5', 'NUMPAD6', 'NUMPAD8'];
+// texts a find looks for: found often, now and then, or never
+const findTexts = ['END) = down', 'NUMPAD5', 'ped_create', 'frontend_sound', 'SPAWN', 'text_draw',
+  'no line says this', '\u0000', '\u{1F600}'];
 
 // One call drawn: {what, run}, where run gives the call's outcome as the page saw it, or null
 // for a wait.
@@ -75,7 +78,13 @@ function draw(random, played) {
     case 10:
       return random.pick([valid('window.retinue.link()'), valid('window.retinue.scenario()'),
         valid('window.retinue.frame()'), bad('window.retinue.replayDriven(null)'),
-        bad('window.retinue.replayDriven("end 100", "")'), bad('window.retinue.seek(Symbol())')]);
+        bad('window.retinue.replayDriven("end 100", "")'), bad('window.retinue.seek(Symbol())'),
+        valid('window.retinue.marks()'),
+        valid(`window.retinue.find(${JSON.stringify(random.pick(findTexts))}, ` +
+              `${random.from(-1, played + 20)}, ${random.pick([1, -1])})`),
+        bad(`window.retinue.find(${random.pick(['""', '5', 'null', '"a".repeat(65537)'])})`),
+        bad(`window.retinue.find("END", ${random.pick(hostile.filter((h) => h !== '1e9'))})`),
+        bad(`window.retinue.find("END", 0, ${random.pick(['0', '2', '"1"', 'NaN', 'null'])})`)]);
     default:
       return random.chance(0.15) ? { fail: 'trap' } : { wait: random.from(0, 200) };
   }

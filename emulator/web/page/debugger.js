@@ -49,7 +49,8 @@ function showCalls() {
 
 // A line of the list; the calls that made a draw fold under it.
 function callLine(line, n) {
-  const item = element('li', line.kind + (line.faults || line.kind === 'fault' ? ' fault' : ''));
+  const item = element('li', line.kind + (line.faults || line.kind === 'fault' ? ' fault' : '') +
+    (line.found ? ' found' : ''));
   item.dataset.line = n;
   if (line.kind !== 'draw') {
     item.textContent = line.text;
@@ -60,7 +61,8 @@ function callLine(line, n) {
     if (open) {
       const calls = element('ol');
       line.calls.forEach((call, c) => {
-        const entry = element('li', call.fault ? 'fault' : '', call.text);
+        const entry = element('li', [call.fault ? 'fault' : '', call.found ? 'found' : '']
+          .join(' ').trim(), call.text);
         entry.dataset.call = c;
         calls.append(entry);
       });
@@ -143,18 +145,21 @@ const liveNow = () =>
 function pause() {
   return exclusive(() => {
     if (session.driven) return shown();
-    if (playing) {
-      playing = false;
-      // the frame paused on shows its calls: one more frame, that keeps them, unless the last
-      // run did, as a replay's last frame does
-      if (!keptCallsOf(shown()) && !M._retinue_ended()) {
-        M._retinue_keep_calls();
-        M._retinue_frame(session.live ? liveNow() : 0);
-      }
-      showFrame();
-    }
+    stopPlaying();
     return shown();
   });
+}
+
+// Stops playing, on a frame shown with its calls: one more frame, that keeps them, unless the
+// last run did, as a replay's last frame does.
+function stopPlaying() {
+  if (!playing) return;
+  playing = false;
+  if (!keptCallsOf(shown()) && !M._retinue_ended()) {
+    M._retinue_keep_calls();
+    M._retinue_frame(session.live ? liveNow() : 0);
+  }
+  showFrame();
 }
 
 // Whether the module holds the calls of `frame`.

@@ -55,6 +55,32 @@ window.retinue = {
   // Frame `frame` of what was played since the last fresh load, a whole number from 0; past
   // the newest, the newest.
   seek: verb(seek, (frame) => wholeNumber('frame', frame)),
+  // The next frame played after `from` whose calls, as the list words them, hold `text`
+  // (`direction` 1), or the last before it (-1): resolves to that frame, now shown paused with
+  // those lines highlighted, or to -1 with nothing moved. Cancelled, it stops on the frame
+  // reached, as a seek does, and resolves to -1. The text is at most find-text-bytes of UTF-8.
+  find: verb((text, from, direction = 1) => find(text, from, direction),
+    (text, from = fromModule(shown, -1), direction = 1) => {
+      isText('text', text);
+      if (text === '') throw new RangeError('text: "" is empty, and finds nothing');
+      if (new TextEncoder().encode(text).length > limits.findTextBytes.value) {
+        throw new RangeError(limits.findTextBytes.refusal('text'));
+      }
+      wholeNumber('from', from, -1);
+      if (typeof direction !== 'number') {
+        throw new TypeError(`direction: ${described(direction)} is not a number`);
+      }
+      if (direction !== 1 && direction !== -1) {
+        throw new RangeError(`direction: ${described(direction)} is not 1 or -1`);
+      }
+    }),
+  // The marks of what happened since the last fresh load, at once, in frame order:
+  // [{frame, kind, text}], kind one of key, screen, spawn, gone, weapon and fault.
+  marks: () => fromModule(() => {
+    if (!marks) return [];
+    takeMarks();
+    return marks.list.map(({ frame, kind, text }) => ({ frame, kind, text }));
+  }, []),
   // The number of the frame shown, at once; -1 before the first.
   frame: () => fromModule(shown, -1),
   // What was played since the last fresh load, as a .keys file's text.

@@ -11,6 +11,8 @@ function fresh() {
   drawn = null;
   releaseAll();
   freshFrames();
+  freshMarks();
+  showFindNote('');
 }
 
 function startLive() {
@@ -189,6 +191,7 @@ function animate(now) {
   if (!still || drawn === null) show();
   if (kept) showCalls();
   if (!work) showStatus(now);
+  takeMarks(now);
   if (measured) {
     if (measured.last !== undefined) measured.intervals.push(now - measured.last);
     measured.last = now;
