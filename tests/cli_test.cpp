@@ -33,7 +33,7 @@ std::string mainMenuTop(int active) {
     return out;
 }
 
-const std::string tour = std::string(RETINUE_SOURCE_DIR) + "/scenarios/tour.keys";
+const std::string tourKeys = std::string(RETINUE_SOURCE_DIR) + "/scenarios/tour.keys";
 
 class Cli : public ::testing::Test {
   protected:
@@ -55,8 +55,8 @@ class Cli : public ::testing::Test {
 
 TEST_F(Cli, TheSameScenarioGivesTheSameTraceByteForByte) {
     const std::string a = (dir / "a.jsonl").string(), b = (dir / "b.jsonl").string();
-    ASSERT_EQ(run({tour, "--trace", a}), 0) << err.str();
-    ASSERT_EQ(run({tour, "--trace", b}), 0) << err.str();
+    ASSERT_EQ(run({tourKeys, "--trace", a}), 0) << err.str();
+    ASSERT_EQ(run({tourKeys, "--trace", b}), 0) << err.str();
     const std::string first = program::read(a);
     EXPECT_GT(first.size(), 100000u);
     EXPECT_EQ(first, program::read(b));

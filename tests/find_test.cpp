@@ -144,7 +144,7 @@ emu::Plugin oddPlugin() {
     return emu::Plugin{registers<oddScript>, [] { oddFrame = 0; }, {}};
 }
 
-void tour(emu::Host& host) {
+void playTour(emu::Host& host) {
     std::ifstream file(std::string(RETINUE_SOURCE_DIR) + "/scenarios/tour.keys");
     std::stringstream text;
     text << file.rdbuf();
@@ -264,7 +264,7 @@ TEST_P(FindTest, MatchesExactlyTheFramesWhoseListedCallsHoldTheText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, FindTest,
-                         ::testing::Values(Session{"tour", realPlugin, tour, 3300},
+                         ::testing::Values(Session{"tour", realPlugin, playTour, 3300},
                                            Session{"storm", realPlugin, storm, 2500},
                                            Session{"odd", oddPlugin, nothing, 120}),
                          CaseName());
@@ -276,7 +276,7 @@ TEST(Find, GoesToEachFrameMatchedForwardsAndToTheLastBackwards) {
         Session session;
         std::string text;
     } cases[] = {
-        {{"tour", realPlugin, tour, 3300}, "weapon_give"},
+        {{"tour", realPlugin, playTour, 3300}, "weapon_give"},
         {{"odd", oddPlugin, nothing, 120}, "takes 1 arguments"},
         {{"odd", oddPlugin, nothing, 120}, "draws nothing"},
     };

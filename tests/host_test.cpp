@@ -39,9 +39,9 @@ struct MisuseCase {
     int (*entry)(HINSTANCE__*, std::uint32_t, void*) = registers<misbehavingScript>;
 };
 
-class Misuse : public ::testing::TestWithParam<MisuseCase> {};
+class HostMisuse : public ::testing::TestWithParam<MisuseCase> {};
 
-TEST_P(Misuse, GetsExactlyItsFault) {
+TEST_P(HostMisuse, GetsExactlyItsFault) {
     misbehaviour = GetParam().misbehave;
     std::fill(std::begin(unterminated), std::end(unterminated), 'x');
     emu::EventLog trace;
@@ -56,7 +56,7 @@ TEST_P(Misuse, GetsExactlyItsFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, Misuse,
+    Table, HostMisuse,
     ::testing::Values(
         MisuseCase{"WellBehaved",
                    [] {

@@ -23,10 +23,18 @@ declare -A allowed=(
 seam="runtime/platform.h runtime/script_host.h runtime/entry.h"
 
 faults=()
+# FILE:INCLUDED for every include of the project's own files under the folder $1, read without
+# a process a line: the check runs in the test suite
+includes() {
+    grep -rh --include='*.cpp' --include='*.h' -e '#include "' --with-filename "$1" |
+        sed -E 's/^([^:]+):[^"]*"([^"]+)".*/\1:\2/'
+}
+
 while IFS= read -r line; do
     file=${line%%:*}
-    included=$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"${line#*:}")
-    from=$(cut -d/ -f2 <<<"$file")
+    included=${line#*:}
+    from=${file#*/}
+    from=${from%%/*}
     [[ $file == emulator/main.cpp ]] && from=main
     to=${included%%/*}
     [[ $included == */* ]] || continue  # a file beside it, such as an .inc of its own folder
@@ -37,7 +45,7 @@ while IFS= read -r line; do
         continue  # the program puts the front ends together
     fi
     [[ " ${allowed[$from]:-} " == *" $to "* ]] || faults+=("$file includes $included")
-done < <(grep -rn --include='*.cpp' --include='*.h' '#include "' emulator | sed -E 's/^([^:]+):[0-9]+:/\1:/')
+done < <(includes emulator)
 
 while IFS= read -r line; do
     faults+=("$line: the plug-in includes the emulated host")
@@ -53,14 +61,15 @@ upward="src/runtime/script.cpp:bodyguard/main_menu.h"
 
 while IFS= read -r line; do
     file=${line%%:*}
-    included=$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"${line#*:}")
-    from=$(cut -d/ -f2 <<<"$file")
+    included=${line#*:}
+    from=${file#*/}
+    from=${from%%/*}
     to=${included%%/*}
     [[ $included == */* ]] || continue
     [[ " ${plugin[$to]+known} " == " known " ]] || continue  # the emulated host's, refused above
     [[ "$file:$included" == "$upward" ]] && continue
     [[ " ${plugin[$from]:-} " == *" $to "* ]] || faults+=("$file includes $included")
-done < <(grep -rn --include='*.cpp' --include='*.h' '#include "' src | sed -E 's/^([^:]+):[0-9]+:/\1:/')
+done < <(includes src)
 
 if [ ${#faults[@]} -gt 0 ]; then
     printf '%s\n' "${faults[@]}" >&2

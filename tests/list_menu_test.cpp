@@ -193,10 +193,10 @@ TEST_P(Style, LinesAreDrawnInTheirColoursScalesAndFonts) {
     EXPECT_EQ(line.font, GetParam().font);
 }
 
-constexpr emu::Rgba white{255, 255, 255, 255}, black{0, 0, 0, 255}, red{255, 51, 51, 255};
+constexpr emu::Rgba white{255, 255, 255, 255}, black{0, 0, 0, 255}, titleRed{255, 51, 51, 255};
 
 INSTANTIATE_TEST_SUITE_P(Table, Style,
-                         ::testing::Values(StyleCase{"Title", 0, white, red, 0.5f, 1},
+                         ::testing::Values(StyleCase{"Title", 0, white, titleRed, 0.5f, 1},
                                            StyleCase{"Ordinary", 1, white, black, 0.35f, 0},
                                            StyleCase{"ActiveDrawnLast", -1, black, white, 0.4f, 0}),
                          CaseName());

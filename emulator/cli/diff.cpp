@@ -21,16 +21,16 @@ struct DiffRequest {
 constexpr std::uint32_t mostContext = 1000;
 
 // What is read of the second trace at once.
-constexpr std::size_t pieceSize = 1 << 18;
+constexpr std::size_t readPieceSize = 1 << 18;
 
 int diffTraces(const DiffRequest& request, std::ostream& out, std::ostream& err) {
     if (request.first == "-" && request.second == "-")
         throw UsageError("A and B are both standard input; give one of them a file");
     TraceInput first(request.first), second(request.second);
     TraceComparison comparison(first, request.context);
-    const std::unique_ptr<char[]> piece = std::make_unique<char[]>(pieceSize);
+    const std::unique_ptr<char[]> piece = std::make_unique<char[]>(readPieceSize);
     while (!comparison.settled()) {
-        const std::size_t n = second.read(piece.get(), pieceSize);
+        const std::size_t n = second.read(piece.get(), readPieceSize);
         if (n == 0) break;
         comparison.write(piece.get(), n);
     }
