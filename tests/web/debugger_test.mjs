@@ -202,10 +202,26 @@ test('the timeline lets , . and Space through, and keeps its own arrows, Home an
   assert.equal(await retinue('seek', 500), 500);
   await page.focus('#timeline');
   const reaches = (frame) => page.waitForFunction((f) => window.retinue.frame() === f, frame);
+  // Between any two of the page's tasks, a step's frame is the one the timeline shows: a task
+  // queued again and again looks at both, as a key pressed on the timeline would find them.
+  await page.evaluate(() => {
+    const channel = new MessageChannel();
+    const timeline = document.getElementById('timeline');
+    window.behind = [];
+    window.looking = true;
+    channel.port1.onmessage = () => {
+      const frame = window.retinue.frame();
+      if (frame !== Number(timeline.value)) window.behind.push(`${frame} on ${timeline.value}`);
+      if (window.looking) channel.port2.postMessage(0);
+    };
+    channel.port2.postMessage(0);
+  });
   await page.keyboard.press('Period');
   await reaches(501);
   await page.keyboard.press('Shift+Comma');
   await reaches(491);
+  assert.deepEqual(await page.evaluate(() => { window.looking = false; return window.behind; }),
+    [], 'the frame stepped to, ahead of the timeline');
   await page.keyboard.press('ArrowLeft');  // the timeline's own, a frame back
   await reaches(490);
   await page.keyboard.press('Home');
