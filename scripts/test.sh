@@ -19,14 +19,18 @@ scripts/setup.sh --windows --web
 # other builds run beside it at the lowest: they take what the chain leaves idle (a link, a test
 # waiting on the clock), and the cores whenever it waits for them. Windows and the page come
 # first, for the tests that play them; then the Linux build, optimised, and the fuzz targets.
-# Each line of builds is its own process group, so that a failure stops it and all it started.
+# Each line of builds is its own process group (job control), so that a failure stops it and all
+# it started. It stays in this session: the kernel shares the cores equally between sessions,
+# whatever their priorities.
 mkdir -p build
-setsid nice -n 10 bash -c 'cmake --preset windows >/dev/null && cmake --build --preset windows &&
+set -m
+nice -n 10 bash -c 'cmake --preset windows >/dev/null && cmake --build --preset windows &&
     cmake --preset web >/dev/null && cmake --build --preset web' >build/beside-1.log 2>&1 &
 beside1=$!
-setsid nice -n 19 bash -c 'cmake --preset optimised >/dev/null && cmake --build --preset optimised &&
+nice -n 19 bash -c 'cmake --preset optimised >/dev/null && cmake --build --preset optimised &&
     cmake --preset fuzz >/dev/null && cmake --build --preset fuzz' >build/beside-2.log 2>&1 &
 beside2=$!
+set +m
 trap 'kill -- "-$beside1" "-$beside2" 2>/dev/null || true' EXIT
 
 # waits for a line of builds begun above
