@@ -154,8 +154,11 @@ for (const seed of seeds) {
         if (!ended.resolved && !(armed && ended.rejected === 'ModuleFailure')) fail(JSON.stringify(ended));
       } else if (call.fail) {
         drawn.push(`failNextFrame('${call.fail}')`);
-        await page.evaluate((how) => window.retinue.failNextFrame(how), call.fail);
-        armed = (await afresh()) + 2;
+        // counted as it is armed: in live play the failure may come before another look
+        armed = await page.evaluate(async (how) => {
+          await window.retinue.failNextFrame(how);
+          return window.swarmAfresh + 2;
+        }, call.fail);
       } else {
         drawn.push(call.expression.replace('window.retinue.', ''));
         const ended = await outcome(call.expression);
