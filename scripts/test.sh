@@ -16,33 +16,36 @@ step setup
 scripts/setup.sh --windows --web
 
 # The sanitized build and its tests are the longest chain, and run at the usual priority. The
-# other builds run beside it at the lowest: they take what the chain leaves idle (a link, a test
-# waiting on the clock), and the cores whenever it waits for them. Windows and the page come
-# first, for the tests that play them; then the Linux build, optimised, and the fuzz targets.
-# Each line of builds is its own process group (job control), so that a failure stops it and all
-# it started. It stays in this session: the kernel shares the cores equally between sessions,
-# whatever their priorities.
+# other work runs beside it, in three lines, at low priority: it takes what the chain leaves idle
+# (a link, a test waiting on the clock), and the cores whenever the chain waits for it. Windows
+# and the page come first, for the tests that play them; then the Linux build, optimised; and
+# the fuzz targets, built and run. Each line is its own process group (job control), so that a
+# failure stops it and all it started. It stays in this session: the kernel shares the cores
+# equally between sessions, whatever their priorities.
 mkdir -p build
 set -m
 nice -n 10 bash -c 'cmake --preset windows >/dev/null && cmake --build --preset windows &&
     cmake --preset web >/dev/null && cmake --build --preset web' >build/beside-1.log 2>&1 &
 beside1=$!
-nice -n 19 bash -c 'cmake --preset optimised >/dev/null && cmake --build --preset optimised &&
-    cmake --preset fuzz >/dev/null && cmake --build --preset fuzz' >build/beside-2.log 2>&1 &
+nice -n 19 bash -c 'cmake --preset optimised >/dev/null &&
+    cmake --build --preset optimised' >build/beside-2.log 2>&1 &
 beside2=$!
+# a short fuzz pass, with clang and libFuzzer
+nice -n 19 fuzz/run.sh >build/fuzz.log 2>&1 &
+fuzzing=$!
 set +m
-trap 'kill -- "-$beside1" "-$beside2" 2>/dev/null || true' EXIT
+trap 'kill -- "-$beside1" "-$beside2" "-$fuzzing" 2>/dev/null || true' EXIT
 
-# waits for a line of builds begun above
+# waits for a line begun above; `beside PID LOG WHAT`
 beside() {
     if ! wait "$1"; then
         tail -n 40 "$2"
-        echo "$3 failed to build: see $2" >&2
+        echo "$3: see $2" >&2
         exit 1
     fi
 }
 
-step "the Linux build, sanitized; beside it Windows, the page, Linux optimised and the fuzz targets"
+step "the Linux build, sanitized; beside it Windows, the page, Linux optimised and fuzzing"
 cmake --preset asan >/dev/null
 cmake --build --preset asan
 
@@ -51,22 +54,17 @@ cmake --build --preset asan
 played='^(web|wine|windows)\.'
 step "the tests"
 ctest --preset asan -j "$(nproc)" -E "$played"
-beside "$beside1" build/beside-1.log "the Windows build or the page"
+beside "$beside1" build/beside-1.log "the Windows build or the page failed to build"
 step "the tests of the Windows build and the page"
 ctest --preset asan -j "$(nproc)" -R "$played"
 
+step "fuzzing"
+beside "$fuzzing" build/fuzz.log "fuzzing failed, or found a crash in build/fuzz/crashes/"
+grep -E "^Done" build/fuzz.log
+
 # the tests of the Linux build again, optimised; the Windows build's and the page's ran above
-beside "$beside2" build/beside-2.log "the optimised build or the fuzz targets"
+beside "$beside2" build/beside-2.log "the optimised build failed"
 trap - EXIT
 step "the tests, optimised"
 ctest --preset optimised -j "$(nproc)"
-
-# a short fuzz pass, with clang and libFuzzer
-step "fuzzing"
-if ! fuzz/run.sh >build/fuzz.log 2>&1; then
-    tail -n 40 build/fuzz.log
-    echo "fuzzing found a crash: see build/fuzz/crashes/" >&2
-    exit 1
-fi
-grep -E "^Done" build/fuzz.log
 step "all passed"
