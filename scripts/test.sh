@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the Linux build and its tests, under AddressSanitizer
-# and UndefinedBehaviorSanitizer, and again optimised as a release is, unsanitized (the
-# sanitizers hide some of the optimiser's warnings); the Windows build (retinue.asi and the emulated host,
-# cross-built with MinGW-w64), its import table, and every scenario under Wine, traced byte for
-# byte as on Linux; the page (dist/web, built with emscripten), every scenario in headless
-# Chromium, traced byte for byte as on Linux, and a player's keys on it; then a short fuzz pass.
+# and UndefinedBehaviorSanitizer with clang, and again with GCC, optimised as a release is,
+# unsanitized (the sanitizers hide some of the optimiser's warnings); the Windows build
+# (retinue.asi and the emulated host, cross-built with MinGW-w64), its import table, and every
+# scenario under Wine, traced byte for byte as on Linux; the page (dist/web, built with
+# emscripten), every scenario in headless Chromium, traced byte for byte as on Linux, and a
+# player's keys on it; then a short fuzz pass.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,40 +14,57 @@ step() { printf '== %s  [%d:%02d]\n' "$1" $((SECONDS / 60)) $((SECONDS % 60)); }
 
 step setup
 scripts/setup.sh --windows --web
-# The Windows build, the page and the fuzz targets are built beside the Linux build: each has
-# steps that keep one core busy (linking, asyncify) while the other waits.
-step "the builds: Linux, sanitized then optimised, and beside them Windows, the page and the fuzz targets"
+
+# The sanitized build and its tests are the longest chain, and run at the usual priority. The
+# other work runs beside it, in three lines, at low priority: it takes what the chain leaves idle
+# (a link, a test waiting on the clock), and the cores whenever the chain waits for it. Windows
+# and the page come first, for the tests that play them; then the Linux build, optimised; and
+# the fuzz targets, built and run. Each line is its own process group (job control), so that a
+# failure stops it and all it started. It stays in this session: the kernel shares the cores
+# equally between sessions, whatever their priorities.
 mkdir -p build
-setsid bash -c 'cmake --preset windows >/dev/null && cmake --build --preset windows &&
-    cmake --preset web >/dev/null && cmake --build --preset web &&
-    cmake --preset fuzz >/dev/null && cmake --build --preset fuzz' >build/beside.log 2>&1 &
-beside=$!  # its own process group, so that a failure here stops it and all it started
-trap 'kill -- "-$beside" 2>/dev/null || true' EXIT
+set -m
+nice -n 10 bash -c 'cmake --preset windows >/dev/null && cmake --build --preset windows &&
+    cmake --preset web >/dev/null && cmake --build --preset web' >build/beside-1.log 2>&1 &
+beside1=$!
+nice -n 19 bash -c 'cmake --preset optimised >/dev/null &&
+    cmake --build --preset optimised' >build/beside-2.log 2>&1 &
+beside2=$!
+# a short fuzz pass, with clang and libFuzzer
+nice -n 19 fuzz/run.sh >build/fuzz.log 2>&1 &
+fuzzing=$!
+set +m
+trap 'kill -- "-$beside1" "-$beside2" "-$fuzzing" 2>/dev/null || true' EXIT
+
+# waits for a line begun above; `beside PID LOG WHAT`
+beside() {
+    if ! wait "$1"; then
+        tail -n 40 "$2"
+        echo "$3: see $2" >&2
+        exit 1
+    fi
+}
+
+step "the Linux build, sanitized; beside it Windows, the page, Linux optimised and fuzzing"
 cmake --preset asan >/dev/null
 cmake --build --preset asan
-cmake --preset optimised >/dev/null
-cmake --build --preset optimised
-if ! wait "$beside"; then
-    tail -n 40 build/beside.log
-    echo "the Windows build, the page or the fuzz targets failed to build: see build/beside.log" >&2
-    exit 1
-fi
-trap - EXIT
 
 # The Linux build runs every test once, under the sanitizers: the plug-in's and the emulated
-# host's own, and those of the Windows build and the page, which it plays beside them.
+# host's own, then those of the Windows build and the page, which it plays beside them.
+played='^(web|wine|windows)\.'
 step "the tests"
-ctest --preset asan -j "$(nproc)"
+ctest --preset asan -j "$(nproc)" -E "$played"
+beside "$beside1" build/beside-1.log "the Windows build or the page failed to build"
+step "the tests of the Windows build and the page"
+ctest --preset asan -j "$(nproc)" -R "$played"
+
+step "fuzzing"
+beside "$fuzzing" build/fuzz.log "fuzzing failed, or found a crash in build/fuzz/crashes/"
+grep -E "^Done" build/fuzz.log
+
 # the tests of the Linux build again, optimised; the Windows build's and the page's ran above
+beside "$beside2" build/beside-2.log "the optimised build failed"
+trap - EXIT
 step "the tests, optimised"
 ctest --preset optimised -j "$(nproc)"
-
-# a short fuzz pass, with clang and libFuzzer
-step "fuzzing"
-if ! fuzz/run.sh >build/fuzz.log 2>&1; then
-    tail -n 40 build/fuzz.log
-    echo "fuzzing found a crash: see build/fuzz/crashes/" >&2
-    exit 1
-fi
-grep -E "^Done" build/fuzz.log
 step "all passed"

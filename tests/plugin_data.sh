@@ -12,7 +12,8 @@ objdump=$1 library=$2
 
 # "section size name" of every object symbol; .data.rel.ro is constant once loaded, and the
 # DW.ref entries are the compiler's own, as are AddressSanitizer's __odr_asan markers, a byte
-# beside each global that the plug-in never writes
+# beside each global that the plug-in never writes, and the records clang's sanitizers keep of
+# their checks, which it leaves unnamed
 mutable=$("$objdump" -t -C "$library" | awk '
     $0 ~ / O / {
         for (i = 1; i <= NF; ++i) if ($i == "O") break
@@ -21,7 +22,7 @@ mutable=$("$objdump" -t -C "$library" | awk '
         if (section ~ /DW\.ref\./) next
         name = ""
         for (j = i + 3; j <= NF; ++j) name = name (name == "" ? "" : " ") $j
-        if (name ~ /^__odr_asan\./) next
+        if (name ~ /^__odr_asan\./ || name ~ /^__unnamed_[0-9]+$/) next
         print name
     }' | sort -u)
 

@@ -249,7 +249,9 @@ char* writeEvent(char* p, const EventView& e, Memo& s) {
 
 std::string toJson(const EventView& event) {
     std::string out(eventBound(event), '\0');
-    Memo memo;
+    // a memo is ninety kilobytes to clear, more than most events take to word; each thread keeps
+    // one, whose every entry is keyed by all it holds
+    thread_local Memo memo;
     out.resize(static_cast<std::size_t>(writeEvent(out.data(), event, memo) - out.data()) - 1);
     return out;
 }

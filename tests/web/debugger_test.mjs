@@ -12,7 +12,7 @@ import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
 import { deflateRawSync, gunzipSync } from 'node:zlib';
 
-import { openPage } from './browser.mjs';
+import { downloadedBytes, openPage } from './browser.mjs';
 
 const [distDir, linuxHost] = process.argv.slice(2);
 const tour = resolve(distDir, '../../scenarios/tour.keys');
@@ -49,7 +49,7 @@ function pixels(on = page) {
 
 async function download(button) {
   const [file] = await Promise.all([page.waitForEvent('download'), page.click(button)]);
-  return { name: file.suggestedFilename(), bytes: readFileSync(await file.path()) };
+  return { name: file.suggestedFilename(), bytes: await downloadedBytes(file) };
 }
 
 const notice = () => page.evaluate(() => {
@@ -273,7 +273,7 @@ test('a seek shows the world that --world gives at that frame, and a link opens 
     // the frames before it ran untraced: the trace starts at it, and its name says so
     const [file] = await Promise.all([fresh.waitForEvent('download'), fresh.click('#download-trace')]);
     assert.equal(file.suggestedFilename(), 'tour.frames-1000-1000.jsonl');
-    const first = readFileSync(await file.path(), 'utf8').split('\n')[0];
+    const first = (await downloadedBytes(file)).toString('utf8').split('\n')[0];
     assert.equal(JSON.parse(first).frame, frame);
   } finally {
     await fresh.close();

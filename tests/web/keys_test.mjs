@@ -6,12 +6,12 @@
 //   node keys_test.mjs DIST_DIR LINUX_HOST
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { openPage } from './browser.mjs';
+import { downloadedBytes, openPage } from './browser.mjs';
 
 const [distDir, linuxHost] = process.argv.slice(2);
 let browser, page, errors;
@@ -191,7 +191,7 @@ test('the keys open the menu, spawn a bodyguard and give it a pistol', async () 
 test('what was played downloads: the trace as JSON Lines, whole, and the world', async () => {
   const download = async (button) => {
     const [file] = await Promise.all([page.waitForEvent('download'), page.click(button)]);
-    return { name: file.suggestedFilename(), text: readFileSync(await file.path(), 'utf8') };
+    return { name: file.suggestedFilename(), text: (await downloadedBytes(file)).toString('utf8') };
   };
 
   const trace = await download('#download-trace');
@@ -273,7 +273,7 @@ test('past its budget the trace drops its oldest frames and says which it keeps'
     .match(/the page keeps the newest 0.3 MB of it gzipped: frames (\d+) to (\d+)\)/) || [];
   assert.ok(first && Number(first) > 0, await said());
   assert.equal(file.suggestedFilename(), `tour.frames-${first}-${last}.jsonl`);
-  const text = readFileSync(await file.path(), 'utf8');
+  const text = (await downloadedBytes(file)).toString('utf8');
   assert.ok(text.endsWith('\n'));
   const events = text.slice(0, -1).split('\n').map((line) => JSON.parse(line));
   assert.deepEqual(Object.keys(events[0]), ['ev', 'frame', 'tick']);

@@ -16,7 +16,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, test } from 'node:test';
 
-import { openPage } from './browser.mjs';
+import { downloadedBytes, openPage } from './browser.mjs';
 
 const [distDir, linuxHost, ...given] = process.argv.slice(2);
 const seeds = (given.length ? given : process.env.RETINUE_SWARM_SEED ?
@@ -154,8 +154,11 @@ for (const seed of seeds) {
         if (!ended.resolved && !(armed && ended.rejected === 'ModuleFailure')) fail(JSON.stringify(ended));
       } else if (call.fail) {
         drawn.push(`failNextFrame('${call.fail}')`);
-        await page.evaluate((how) => window.retinue.failNextFrame(how), call.fail);
-        armed = (await afresh()) + 2;
+        // counted as it is armed: in live play the failure may come before another look
+        armed = await page.evaluate(async (how) => {
+          await window.retinue.failNextFrame(how);
+          return window.swarmAfresh + 2;
+        }, call.fail);
       } else {
         drawn.push(call.expression.replace('window.retinue.', ''));
         const ended = await outcome(call.expression);
@@ -194,7 +197,7 @@ for (const seed of seeds) {
     const run = spawnSync(linuxHost, ['run', join(work, 'play.keys'), '--trace', join(work, 'run.jsonl')],
       { encoding: 'utf8' });
     assert.equal(run.status, 0, run.stderr);
-    if (!readFileSync(join(work, 'run.jsonl')).equals(readFileSync(await file.path()))) {
+    if (!readFileSync(join(work, 'run.jsonl')).equals(await downloadedBytes(file))) {
       fail('retinue-host run traces the saved scenario otherwise than the page did');
     }
   });

@@ -6,11 +6,10 @@
 //
 //   node work_test.mjs DIST_DIR
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
 import { after, test } from 'node:test';
 import { deflateRawSync, gunzipSync } from 'node:zlib';
 
-import { openPage } from './browser.mjs';
+import { downloadedBytes, openPage } from './browser.mjs';
 
 const [distDir] = process.argv.slice(2);
 // the weapons menu open for an hour: 225,000 frames of 16 ms
@@ -58,7 +57,7 @@ test('a link to a far frame shows its progress and stops with Escape on the fram
   // traced from the frame reached, as a link opened there is
   const [file] = await Promise.all([page.waitForEvent('download'), page.click('#download-trace')]);
   assert.equal(file.suggestedFilename(), `hour.frames-${frame}-${frame}.jsonl`);
-  const lines = readFileSync(await file.path(), 'utf8').trimEnd().split('\n');
+  const lines = (await downloadedBytes(file)).toString('utf8').trimEnd().split('\n');
   assert.equal(JSON.parse(lines[0]).frame, frame);
   assert.deepEqual(errors, [], 'nothing thrown in the page');
 });
@@ -90,7 +89,7 @@ test('a step of 100,000 frames in live play keeps the newest of its trace and st
     .match(/the page keeps the newest 1 MB of it gzipped: frames (\d+) to (\d+)\)/);
   const [file] = await Promise.all([page.waitForEvent('download'), page.click('#download-trace-gz')]);
   assert.equal(file.suggestedFilename(), `play.frames-${first}-${frame}.jsonl.gz`);
-  const zipped = readFileSync(await file.path());
+  const zipped = await downloadedBytes(file);
   assert.ok(zipped.length < 2 << 20, `${zipped.length} bytes kept gzipped`);
   const events = gunzipSync(zipped).toString('utf8').trimEnd().split('\n').map((l) => JSON.parse(l));
   const frames = events.filter((e) => e.ev === 'frame').map((e) => e.frame);
