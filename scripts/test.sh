@@ -56,7 +56,7 @@ step "the tests"
 ctest --preset asan -j "$(nproc)" -E "$played"
 beside "$beside1" build/beside-1.log "the Windows build or the page failed to build"
 step "the tests of the Windows build and the page"
-ctest --preset asan -j "$(nproc)" -R "$played"
+ctest --preset asan -j "$(nproc)" -R "$played" -LE alone
 
 step "fuzzing"
 beside "$fuzzing" build/fuzz.log "fuzzing failed, or found a crash in build/fuzz/crashes/"
@@ -67,4 +67,7 @@ beside "$beside2" build/beside-2.log "the optimised build failed"
 trap - EXIT
 step "the tests, optimised"
 ctest --preset optimised -j "$(nproc)"
+# what plays in real time, a page's keys pressed as a person presses them, with nothing beside
+step "the tests that play in real time, alone"
+ctest --preset asan -L alone
 step "all passed"
