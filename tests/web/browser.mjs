@@ -18,7 +18,7 @@ export const flags = [
 // The browser to open pages in: the one the suite's tests share, when RETINUE_BROWSER names the
 // file that holds its address (browser_server.mjs), or else one of this process's own. Either
 // way, its close() ends all this process opened in it.
-export async function openBrowser() {
+async function openBrowser() {
   const shared = process.env.RETINUE_BROWSER;
   if (shared && existsSync(shared)) return chromium.connect(readFileSync(shared, 'utf8').trim());
   return chromium.launch({ executablePath: chromiumPath, headless: true, args: flags });
