@@ -5,15 +5,34 @@
 
 namespace {
 
-// The trace with each tick given as the time since the host started.
-std::vector<std::string> relativeTrace(const emu::EventLog& trace, std::uint32_t startTick) {
-    std::vector<std::string> out;
-    for (emu::Event e : trace.events()) {
-        e.tick -= startTick;
-        out.push_back(emu::toJson(e));
+// Each event traced as the trace writer words it, with its tick given as the time since the host
+// started.
+class RelativeTrace final : public emu::EventSink {
+  public:
+    explicit RelativeTrace(std::uint32_t startTick) : startTick_(startTick) {}
+
+    void record(const emu::EventView& event) override {
+        emu::EventView relative = event;
+        relative.tick -= startTick_;
+        writer_.record(relative);
     }
-    return out;
-}
+    // the trace's lines; the writer is flushed first
+    std::vector<std::string_view> lines() {
+        writer_.flush();
+        std::vector<std::string_view> out;
+        for (std::string_view rest = text_.text; !rest.empty();) {
+            const std::size_t end = rest.find('\n');
+            out.push_back(rest.substr(0, end));
+            rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        }
+        return out;
+    }
+
+  private:
+    std::uint32_t startTick_;
+    emu::StringOutput text_;
+    emu::TraceWriter writer_{text_};
+};
 
 // Held End (open, guard, leave, pause, reopen), moves held and tapped, selections.
 void menuPlay(emu::Host& host) {
@@ -61,27 +80,27 @@ class AcrossTheWrap : public ::testing::TestWithParam<WrapCase> {};
 // The same play far from the wrap, then with the wrap falling at every 500 ms of it in turn:
 // in the guard, the menus' draw phases and key readings, the pause, the spawn's waits.
 TEST_P(AcrossTheWrap, TimingIsTheSameAsAwayFromIt) {
-    std::vector<std::string> away;
+    emu::Options options;
+    options.startTick = 50'000'000;
+    RelativeTrace away(options.startTick);
     {
-        emu::Options options;
-        options.startTick = 50'000'000;
-        emu::EventLog trace;
-        emu::Host host(options, emu::linkedPlugin(), &trace);
+        emu::Host host(options, emu::linkedPlugin(), &away);
         GetParam().play(host);
-        away = relativeTrace(trace, options.startTick);
     }
+    const std::vector<std::string_view> awayLines = away.lines();
     for (std::uint32_t ms = 200; ms <= GetParam().playMs; ms += 500) {
         SCOPED_TRACE("the tick count wraps " + std::to_string(ms) + " ms into the play");
-        emu::Options options;
         options.startTick = 0u - ms;
-        emu::EventLog trace;
-        emu::Host host(options, emu::linkedPlugin(), &trace);
-        GetParam().play(host);
-        EXPECT_TRUE(host.faults().empty());
-        const std::vector<std::string> across = relativeTrace(trace, options.startTick);
-        ASSERT_EQ(across.size(), away.size());
-        for (std::size_t i = 0; i < away.size(); ++i)
-            ASSERT_EQ(across[i], away[i]) << "first difference at event " << i;
+        RelativeTrace across(options.startTick);
+        {
+            emu::Host host(options, emu::linkedPlugin(), &across);
+            GetParam().play(host);
+            EXPECT_TRUE(host.faults().empty());
+        }
+        const std::vector<std::string_view> acrossLines = across.lines();
+        ASSERT_EQ(acrossLines.size(), awayLines.size());
+        for (std::size_t i = 0; i < awayLines.size(); ++i)
+            ASSERT_EQ(acrossLines[i], awayLines[i]) << "first difference at event " << i;
     }
 }
 

@@ -95,6 +95,22 @@ test('live keys, with pauses and steps between them, save as a scenario that run
   await page.keyboard.press('Space');     // paused, by its key
   assert.equal(await page.evaluate(() => document.getElementById('pause').textContent), 'Resume');
   const paused = await retinue('frame');
+  // paused, the page leaves itself be: the same words written anew at every animation frame
+  // would have it laid out and painted again ten times a second, for nothing
+  assert.equal(await page.evaluate(async () => {
+    const frames = (n) => new Promise((done) => {
+      const next = () => (--n > 0 ? requestAnimationFrame(next) : done());
+      requestAnimationFrame(next);
+    });
+    await frames(10);  // the rest of the trace is taken as it pauses
+    let changes = 0;
+    const watch = new MutationObserver((records) => { changes += records.length; });
+    watch.observe(document.body,
+      { subtree: true, childList: true, characterData: true, attributes: true });
+    await frames(30);
+    watch.disconnect();
+    return changes;
+  }), 0, 'the page changed while it stood paused');
   await page.keyboard.down('ArrowRight');  // pressed while paused: taken at the next frame
   assert.equal(await retinue('step', 3), paused + 3);
   await page.keyboard.up('ArrowRight');

@@ -82,7 +82,12 @@ async function tapUntil(key, what, check) {
       return;
     }
   }
-  assert.fail(`three taps of ${JSON.stringify(key)} gave no ${what}; the menu: ${JSON.stringify(await menu())}`);
+  const seen = await page.evaluate(() => ({
+    status: document.getElementById('status').textContent,
+    peds: window.retinue.view().peds.length,
+  }));
+  assert.fail(`three taps of ${JSON.stringify(key)} gave no ${what}; the menu: ` +
+    `${JSON.stringify(await menu())}; the page: ${JSON.stringify(seen)}`);
 }
 
 // The canvas's pixel inside the rectangle of `colour`: near its right end, clear of its text.
@@ -142,12 +147,12 @@ test('the keys open the menu, spawn a bodyguard and give it a pistol', async () 
   assert.deepEqual(await backdropPixel(), [58, 66, 82], 'the world behind the menu');
 
   await tapUntil('Enter', 'spawn grid', showing('SPAWN BODYGUARD'));  // Enter is NUMPAD5
-  const pedShown = async () => {
+  // tapped until a ped shows: a second tap after a spawn the panel shows late would spawn again
+  await tapUntil('Numpad5', 'ped in the world panel', async () => (await panel()).peds.length > 0);
+  const spawned = await waitFor('one ped, marked as the one acted on', async () => {
     const p = await panel();
     return p.peds.length === 1 && p.peds[0].marked ? p : null;
-  };
-  await tapUntil('Numpad5', 'ped in the world panel', pedShown);
-  const spawned = await pedShown();
+  });
   assertShowsTheView(spawned);
   // "group 1" is kept on one line: a no-break space joins the name and its value
   assert.match(spawned.peds[0].lines[1], /^group\u00a01, /, 'the new ped is in the player group');

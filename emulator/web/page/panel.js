@@ -4,6 +4,12 @@ const panel = document.getElementById('panel');
 const worldNote = document.getElementById('world-note');
 const faultBox = document.getElementById('faults');
 
+// Sets a node's text, leaving it be when it reads so already: a page that writes the same words
+// every animation frame is laid out and painted anew each time, paused or not.
+function setText(node, text) {
+  if (node.textContent !== text) node.textContent = text;
+}
+
 function element(tag, className, text) {
   const e = document.createElement(tag);
   if (className) e.className = className;

@@ -70,10 +70,10 @@ function showStatus(now = 0) {
   const what = session.live ? (playing ? 'Playing' : 'Paused') :
     ended && newest() ? `Replayed ${session.file}:` :
       `${playing && !ended ? 'Replaying' : 'Paused on'} ${session.file}:`;
-  status.textContent = played() === 0 ? `${what.replace(/:$/, '')}: no frame played yet` :
+  setText(status, played() === 0 ? `${what.replace(/:$/, '')}: no frame played yet` :
     `${what} frame ${shown()} of ${played()} played, ` +
     `${seconds(elapsed)} of virtual time, tick count ${M._retinue_tick()}` +
-    (M._retinue_fault_count() ? `, ${M._retinue_fault_count()} faults` : '');
+    (M._retinue_fault_count() ? `, ${M._retinue_fault_count()} faults` : ''));
   showTraceSize();
   showTimeline();
 }
@@ -82,19 +82,21 @@ function showTraceSize() {
   const made = `${megabytes(trace.bytes)} of trace so far`;
   const frames = traceFrames();
   const from = M._retinue_trace_from();
-  traceSize.textContent = trace.dropped && frames ?
+  setText(traceSize, trace.dropped && frames ?
     `(${made}; the page keeps the newest ${megabytes(traceBudget)} of it gzipped: ` +
     `frames ${frames.first} to ${frames.last})` :
     from > 0 ? `(${made}, from frame ${from} on: the link ran the frames before it untraced)` :
-      `(${made})`;
+      `(${made})`);
 }
 
 const timeline = document.getElementById('timeline');
 const pauseButton = document.getElementById('pause');
 function showTimeline() {
-  timeline.max = String(Math.max(0, played() - 1));
-  if (!dragging || playing) timeline.value = String(shown());
-  pauseButton.textContent = playing ? 'Pause' : 'Resume';
+  const max = String(Math.max(0, played() - 1));
+  if (timeline.max !== max) timeline.max = max;
+  const value = String(shown());
+  if ((!dragging || playing) && timeline.value !== value) timeline.value = value;
+  setText(pauseButton, playing ? 'Pause' : 'Resume');
   // keys reach the plug-in at the newest frame of live play only
   keypad.classList.toggle('off', !session.live || !newest());
 }

@@ -80,7 +80,7 @@ const progressText = document.getElementById('work-text');
 
 // Shows `what` is under way, `done` of it (0 to 1); null hides it.
 function showProgress(what, done) {
-  progressBox.hidden = what === null;
+  if (progressBox.hidden !== (what === null)) progressBox.hidden = what === null;
   if (what === null) return;
   progressBar.value = done;
   progressText.textContent = `${what[0].toUpperCase()}${what.slice(1)}: ${Math.floor(done * 100)}%`;
