@@ -120,10 +120,12 @@ test('live keys, with pauses and steps between them, save as a scenario that run
   await retinue('resume');                // live play goes on from the newest frame
   assert.ok(await retinue('frame') > paused + 3);
   await page.waitForTimeout(300);
-  // a spawn: a press that falls in a redraw period, when the grid reads no key, is pressed again
+  // a spawn: a press that falls in a redraw period, when the grid reads no key, is pressed again.
+  // Live keys follow the wall clock: on a busy machine a press can reach the page late, or its
+  // release can, and be read twice; what is tested here is that the saved scenario replays it all.
   const peds = () => page.evaluate(() => window.retinue.view().peds.length);
   for (let tries = 0; tries < 3 && (await peds()) === 0; ++tries) await press('Enter', 100, 1500);
-  assert.equal(await peds(), 1, 'a ped spawned');
+  assert.ok(await peds() >= 1, 'a ped spawned');
   await press('Numpad0', 60, 400);
   await retinue('pause');
   const frame = await retinue('frame');
