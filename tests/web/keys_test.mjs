@@ -56,18 +56,22 @@ const showing = (title, active) => async () => {
   return m.title.startsWith(title) && (active === undefined || m.active === active);
 };
 
-// A tap of a real key (`key`) or of the on-screen keypad (`{button}`): down, held as a finger
-// holds it, 100 ms, shorter than any of the menus' paces, so it acts once; up.
+// A tap of a real key (`key`) or of the on-screen keypad (`{button}`): down, held as a quick
+// finger holds it, 50 ms, and up. The page has the press before the hold begins, but the release
+// can reach it late on a busy machine, by over 100 ms at times: held well inside the menus'
+// shortest pace (100 ms) and the spawn grid's after a spawn (200 ms), a tap acts once all the
+// same, and is still down for three frames or so.
+const tapMs = 50;
 async function tap(key) {
   if (typeof key === 'string') {
     await page.keyboard.down(key);
-    await page.waitForTimeout(100);
+    await page.waitForTimeout(tapMs);
     await page.keyboard.up(key);
     return;
   }
   await page.locator('#keypad button', { hasText: new RegExp(`^${key.button}`) }).hover();
   await page.mouse.down();
-  await page.waitForTimeout(100);
+  await page.waitForTimeout(tapMs);
   await page.mouse.up();
 }
 
