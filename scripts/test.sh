@@ -14,8 +14,8 @@ step() { printf '== %s  [%d:%02d]\n' "$1" $((SECONDS / 60)) $((SECONDS % 60)); }
 
 # Memory from glibc's malloc is asked for in huge pages where the kernel gives them on request
 # (transparent huge pages set to "madvise", as Debian's are): clang, em++'s tools and the rest
-# walk gigabytes of small objects, and spend a sixth of their time less with fewer pages to look
-# up. It changes no program's output, and does nothing where the kernel gives none.
+# walk hundreds of megabytes of small objects, and spend a sixth of their time less with fewer
+# pages to look up. It changes no program's output, and does nothing where the kernel gives none.
 export GLIBC_TUNABLES=${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1
 
 step setup
