@@ -11,7 +11,9 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 
+#include <cstdint>
 #include <cwctype>
 #else
 #include <unistd.h>
@@ -46,24 +48,76 @@ std::string linked(std::uintmax_t links) {
 // ---- the system calls, POSIX or their Windows counterparts
 
 #ifdef _WIN32
-constexpr int createFlags = _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT;
-constexpr int openFlags = _O_WRONLY | _O_BINARY | _O_NOINHERIT;
-int openFile(const char* path, int flags) {
-    return ::_open(path, flags, _S_IREAD | _S_IWRITE);
+// Windows' errors that POSIX has words for, in those words, as the Linux host says them: a full
+// disk is "No space left on device" on both; any other in Windows' own words.
+std::error_code lastError() {
+    struct Named {
+        DWORD windows;
+        std::errc posix;
+    };
+    static constexpr Named named[] = {
+        {ERROR_FILE_EXISTS, std::errc::file_exists},
+        {ERROR_ALREADY_EXISTS, std::errc::file_exists},
+        {ERROR_FILE_NOT_FOUND, std::errc::no_such_file_or_directory},
+        {ERROR_PATH_NOT_FOUND, std::errc::no_such_file_or_directory},
+        {ERROR_ACCESS_DENIED, std::errc::permission_denied},
+        {ERROR_DISK_FULL, std::errc::no_space_on_device},
+        {ERROR_HANDLE_DISK_FULL, std::errc::no_space_on_device},
+        {ERROR_BROKEN_PIPE, std::errc::broken_pipe},
+        {ERROR_NO_DATA, std::errc::broken_pipe},  // the pipe is being closed
+    };
+    const DWORD error = ::GetLastError();
+    for (const Named& n : named)
+        if (n.windows == error) return std::make_error_code(n.posix);
+    return {static_cast<int>(error), std::system_category()};
 }
+
+// The descriptor of `file`, just opened; -1 when it could not be, or has none to take it.
+int descriptorOf(HANDLE file) {
+    if (file == INVALID_HANDLE_VALUE) return -1;
+    const int fd = ::_open_osfhandle(reinterpret_cast<std::intptr_t>(file), _O_WRONLY | _O_BINARY);
+    if (fd < 0) {
+        ::CloseHandle(file);
+        ::SetLastError(ERROR_TOO_MANY_OPEN_FILES);
+    }
+    return fd;
+}
+
+// A new file, never one that exists.
+int createFile(const std::string& path) {
+    const fs::path name(path);
+    const int fd =
+        descriptorOf(::CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (fd < 0 && ::GetLastError() == ERROR_TOO_MANY_OPEN_FILES) ::DeleteFileW(name.c_str());
+    return fd;
+}
+int openFile(const fs::path& path) {
+    return descriptorOf(::CreateFileW(path.c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+// WriteFile itself: the C library's write takes a short write on a full disk for a failure and
+// gives it no reason that fits ("Invalid argument"), where WriteFile tells what was written, and
+// the next write why no more can be.
 long long writeSome(int fd, const char* data, std::size_t size) {
-    return ::_write(fd, data, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
+    DWORD written = 0;
+    if (!::WriteFile(reinterpret_cast<HANDLE>(::_get_osfhandle(fd)), data,
+                     static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30)), &written, nullptr))
+        return -1;
+    return written;
 }
 int closeFile(int fd) {
-    return ::_close(fd);
+    return ::_close(fd);  // and its handle
 }
-int removeFile(const char* path) {
-    return ::_unlink(path);
+void removeFile(const std::string& path) {
+    ::DeleteFileW(fs::path(path).c_str());
 }
 int standardOutputFd() {
     ::_setmode(1, _O_BINARY);  // the bytes as they are, no carriage returns added
     return 1;
 }
+
 // Windows names files without regard to case.
 bool sameName(const fs::path& a, const fs::path& b) {
     std::wstring x = a.native(), y = b.native();
@@ -85,14 +139,21 @@ std::string unreplaceable(const fs::path& path) {
     return linked(fs::hard_link_count(path, error));
 }
 // Makes the file that will replace `replaced`.
-int createReplacement(const char* path, const fs::path& /*replaced*/, std::string& /*reason*/) {
-    return openFile(path, createFlags);
+int createReplacement(const std::string& path, const fs::path& /*replaced*/,
+                      std::string& /*reason*/) {
+    return createFile(path);
 }
 #else
+std::error_code lastError() {
+    return {errno, std::generic_category()};
+}
+
 constexpr int createFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
-constexpr int openFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
-int openFile(const char* path, int flags) {
-    return ::open(path, flags, 0666);  // the umask applies, as to any new file
+int createFile(const std::string& path) {
+    return ::open(path.c_str(), createFlags, 0666);  // the umask applies, as to any new file
+}
+int openFile(const fs::path& path) {
+    return ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
 }
 long long writeSome(int fd, const char* data, std::size_t size) {
     return ::write(fd, data, std::min<std::size_t>(size, 1u << 30));
@@ -100,8 +161,8 @@ long long writeSome(int fd, const char* data, std::size_t size) {
 int closeFile(int fd) {
     return ::close(fd);
 }
-int removeFile(const char* path) {
-    return ::unlink(path);  // never a folder, unlike remove()
+void removeFile(const std::string& path) {
+    ::unlink(path.c_str());  // never a folder, unlike remove()
 }
 int standardOutputFd() {
     return 1;
@@ -134,8 +195,7 @@ bool writableByMode(const struct stat& file) {
 
 std::string unreplaceable(const fs::path& path) {
     struct stat file {};
-    if (::stat(path.c_str(), &file) != 0)
-        return reasonOf(std::error_code(errno, std::generic_category()));
+    if (::stat(path.c_str(), &file) != 0) return reasonOf(lastError());
     if (!writableByMode(file)) return readOnly();
     return linked(file.st_nlink);
 }
@@ -145,10 +205,10 @@ std::string unreplaceable(const fs::path& path) {
 // they are in it. It is made private and only then opened up, so that nobody can open it in
 // between; a mode bit that would give its new owner or group what the old ones had is dropped:
 // the set-user bit with the owner, the set-group and group bits with the group.
-int createReplacement(const char* path, const fs::path& replaced, std::string& reason) {
+int createReplacement(const std::string& path, const fs::path& replaced, std::string& reason) {
     struct stat was {};
     if (::stat(replaced.c_str(), &was) != 0) return -1;
-    const int fd = ::open(path, createFlags, 0600);
+    const int fd = ::open(path.c_str(), createFlags, 0600);
     if (fd < 0) return -1;
     const bool owner = ::fchown(fd, was.st_uid, static_cast<gid_t>(-1)) == 0;
     const bool group = ::fchown(fd, static_cast<uid_t>(-1), was.st_gid) == 0;
@@ -162,7 +222,7 @@ int createReplacement(const char* path, const fs::path& replaced, std::string& r
         if (::fstat(fd, &now) != 0 || (now.st_mode & ~mode & 07777) != 0) {
             reason = reasonOf(std::error_code(error, std::generic_category()));
             ::close(fd);
-            ::unlink(path);
+            ::unlink(path.c_str());
             errno = error;
             return -1;
         }
@@ -185,7 +245,7 @@ constexpr int cleanedSignals[] = {SIGINT, SIGTERM,
 #ifdef _WIN32
 extern "C" void removeTemporaries(int signal) {
     for (const std::string& path : temporaries)
-        removeFile(path.c_str());
+        removeFile(path);
     // the handler was reset to the default as it ran: the signal now ends the process
     std::raise(signal);
 }
@@ -203,13 +263,14 @@ void uninstall() {
         std::signal(s, SIG_DFL);
 }
 #else
+
 // Runs with every cleaned signal held, so a second one, of any kind, waits; it is never reset
 // to the default on entry, so one that comes before the kernel has held the others only runs
 // it again, which removes nothing twice. Then the first signal ends the process, as it would
 // have without the handler.
 extern "C" void removeTemporaries(int signal) {
     for (const std::string& path : temporaries)
-        removeFile(path.c_str());
+        removeFile(path);
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
     sigemptyset(&fallback.sa_mask);
@@ -415,17 +476,17 @@ bool OutputFile::open() {
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = temporaryName(target_, random);
         std::string why;
-        fd_ = exists_ ? createReplacement(name.c_str(), target_, why)
-                      : openFile(name.c_str(), createFlags);
+        fd_ = exists_ ? createReplacement(name, target_, why) : createFile(name);
         if (fd_ >= 0) {
             temporary_ = std::move(name);
             addTemporary(temporary_);
             return true;
         }
         if (!why.empty()) return fail(std::move(why));
-        if (errno != EEXIST) return failErrno(errno);
+        if (const std::error_code error = lastError(); error != std::errc::file_exists)
+            return fail(error);
     }
-    return failErrno(EEXIST);
+    return fail(std::make_error_code(std::errc::file_exists));
 }
 
 bool OutputFile::openDirect() {
@@ -434,9 +495,9 @@ bool OutputFile::openDirect() {
         return true;
     }
     do {
-        fd_ = openFile(target_.string().c_str(), openFlags);
-    } while (fd_ < 0 && errno == EINTR);
-    return fd_ >= 0 || failErrno(errno);
+        fd_ = openFile(target_);
+    } while (fd_ < 0 && lastError() == std::errc::interrupted);
+    return fd_ >= 0 || fail(lastError());
 }
 
 void OutputFile::write(const char* data, std::size_t size) {
@@ -445,12 +506,12 @@ void OutputFile::write(const char* data, std::size_t size) {
     while (size > 0) {
         const long long written = writeSome(fd_, data, size);
         if (written < 0) {
-            if (errno == EINTR) continue;
-            failErrno(errno);
+            if (lastError() == std::errc::interrupted) continue;
+            fail(lastError());
             return;
         }
         if (written == 0) {
-            failErrno(EIO);
+            fail(std::make_error_code(std::errc::io_error));
             return;
         }
         data += written;
@@ -467,7 +528,7 @@ bool OutputFile::close() {
     const int fd = fd_;
     fd_ = -1;
     if (kind_ == Kind::standardOutput) return !failed();  // not the program's to close
-    if (closeFile(fd) != 0) failErrno(errno);
+    if (closeFile(fd) != 0) fail(lastError());
     return !failed();
 }
 
@@ -487,7 +548,7 @@ void OutputFile::discard() {
     fd_ = -1;
     closed_ = true;
     if (!temporary_.empty() && !committed_) {
-        removeFile(temporary_.c_str());
+        removeFile(temporary_);
         dropTemporary(temporary_);
         temporary_.clear();
     }

@@ -76,7 +76,6 @@ class OutputFile final : public ByteOutput {
   private:
     bool fail(std::error_code error);
     bool fail(std::string reason);
-    bool failErrno(int error) { return fail(std::error_code(error, std::generic_category())); }
     bool openDirect();
 
     std::string path_;

@@ -10,6 +10,7 @@
 #   wine.sh compressed LINUX_HOST SCENARIO  a .gz trace is Linux's trace; .zst and .xz are refused
 #   wine.sh devices SCENARIO               Windows device names are refused as outputs and inputs
 #   wine.sh limits LINUX_HOST EDGES        the scenarios at each limit's edge read as Linux reads them
+#   wine.sh full-disk SCENARIO             a full disk is told as Linux tells it; root alone can make one
 #   wine.sh stop
 #
 # From the environment: RETINUE_WINE and RETINUE_WINESERVER (the programs), RETINUE_WINDOWS_DIR
@@ -244,6 +245,41 @@ limits() {
     done
 }
 
+# A full disk, a file system of 1 MB that the trace fills: its line says so as Linux's does, for
+# a trace to a file, compressed or not, and to standard output; no staged file is left. Only root
+# may mount one: anyone else is told so, and the test is skipped.
+full_disk() {
+    local scenario=$1 dir disk target status
+    dir=$RETINUE_WORK/full-disk
+    disk=$dir/disk
+    ! mountpoint -q "$disk" || umount "$disk"  # left by a run that was killed
+    dir=$(workdir full-disk)
+    mkdir "$disk"
+    if ! mount -t tmpfs -o size=1m retinue-full-disk "$disk" 2>"$dir/err"; then
+        echo "skipped: a file system of its own can't be mounted here: $(cat "$dir/err")"
+        exit 77
+    fi
+    trap "umount $(printf %q "$disk")" EXIT
+    for target in t.jsonl t.jsonl.gz -; do
+        status=0
+        if [ "$target" = - ]; then
+            "$RETINUE_WINE" "$RETINUE_WINDOWS_DIR/retinue-host.exe" run "$(winpath "$scenario")" \
+                --plugin "$(winpath "$RETINUE_WINDOWS_DIR/retinue.asi")" --trace - \
+                >"$disk/out" 2>"$dir/err" || status=$?
+            rm "$disk/out"
+        else
+            "$RETINUE_WINE" "$RETINUE_WINDOWS_DIR/retinue-host.exe" run "$(winpath "$scenario")" \
+                --plugin "$(winpath "$RETINUE_WINDOWS_DIR/retinue.asi")" \
+                --trace "$(winpath "$disk/$target")" >"$dir/out" 2>"$dir/err" || status=$?
+        fi
+        cat "$dir/err"
+        [ "$status" -eq 1 ] || fail "$target: exit status $status, not 1, on a full disk"
+        tr -d '\r' <"$dir/err" | grep -q "^retinue-host: .*: cannot be written: No space left on device$" ||
+            fail "$target: a full disk is not told as Linux tells it"
+        [ -z "$(ls -A "$disk")" ] || fail "$target: $(ls -A "$disk") was left on the full disk"
+    done
+}
+
 case "${1:-}" in
     start) start ;;
     stop) stop ;;
@@ -255,5 +291,6 @@ case "${1:-}" in
     compressed) compressed "$2" "$3" ;;
     devices) devices "$2" ;;
     limits) limits "$2" "$3" ;;
-    *) fail "usage: wine.sh start | stop | trace LINUX_HOST SCENARIO | missing-host-dll SCENARIO | not-a-dll SCENARIO | stdout LINUX_HOST SCENARIO | no-pictures SCENARIO OPTION | compressed LINUX_HOST SCENARIO | devices SCENARIO | limits LINUX_HOST EDGES" ;;
+    full-disk) full_disk "$2" ;;
+    *) fail "usage: wine.sh start | stop | trace LINUX_HOST SCENARIO | missing-host-dll SCENARIO | not-a-dll SCENARIO | stdout LINUX_HOST SCENARIO | no-pictures SCENARIO OPTION | compressed LINUX_HOST SCENARIO | devices SCENARIO | limits LINUX_HOST EDGES | full-disk SCENARIO" ;;
 esac
