@@ -83,12 +83,13 @@ int descriptorOf(HANDLE file) {
     return fd;
 }
 
-// A new file, never one that exists.
+// A new file, never one that exists. It may be removed while it is open, as on Linux, so that
+// the console's handler can remove it while this thread writes it.
 int createFile(const std::string& path) {
     const fs::path name(path);
-    const int fd =
-        descriptorOf(::CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                   nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const int fd = descriptorOf(::CreateFileW(
+        name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (fd < 0 && ::GetLastError() == ERROR_TOO_MANY_OPEN_FILES) ::DeleteFileW(name.c_str());
     return fd;
 }
@@ -236,33 +237,40 @@ int createReplacement(const std::string& path, const fs::path& replaced, std::st
 // Changed only with the signals held back, so the handler never sees it half changed.
 std::vector<std::string> temporaries;
 
-constexpr int cleanedSignals[] = {SIGINT, SIGTERM,
-#ifndef _WIN32
-                                  SIGHUP, SIGPIPE
-#endif
+#ifdef _WIN32
+// Held while a staged file is made and listed, or taken off the list, and by the console's
+// handler, which runs on a thread of its own, while it removes them: it never sees the list half
+// changed, nor a file made that is not yet listed. Its holder may take it again.
+struct ListLock {
+    ListLock() { ::InitializeCriticalSection(&section); }
+    CRITICAL_SECTION section;
+} listLock;
+
+class SignalsHeld {
+  public:
+    SignalsHeld() { ::EnterCriticalSection(&listLock.section); }
+    ~SignalsHeld() { ::LeaveCriticalSection(&listLock.section); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
 };
 
-#ifdef _WIN32
-extern "C" void removeTemporaries(int signal) {
+// Ctrl-C, Ctrl-Break, the console closed, the user logging off or the system shutting down,
+// which Windows tells alike and, unhandled, ends the program for alike: the staged files are
+// removed, and the program ends as SIGINT ends the Linux host, with the status a shell gives it,
+// 128 plus the signal's number. It ends with the lock held, so that no file is made after.
+BOOL WINAPI onConsoleEvent(DWORD /*event*/) {
+    ::EnterCriticalSection(&listLock.section);
     for (const std::string& path : temporaries)
         removeFile(path);
-    // the handler was reset to the default as it ran: the signal now ends the process
-    std::raise(signal);
+    ::TerminateProcess(::GetCurrentProcess(), 128 + SIGINT);
+    return TRUE;
 }
 
-// a console's Ctrl-C handler runs on a thread of its own: there is no mask to set
-struct SignalsHeld {
-    SignalsHeld() {}
-};
-void install() {
-    for (const int s : cleanedSignals)
-        std::signal(s, removeTemporaries);
-}
-void uninstall() {
-    for (const int s : cleanedSignals)
-        std::signal(s, SIG_DFL);
-}
+// the handler is the program's for its whole run (handleConsoleEvents)
+void install() {}
+void uninstall() {}
 #else
+constexpr int cleanedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 // Runs with every cleaned signal held, so a second one, of any kind, waits; it is never reset
 // to the default on entry, so one that comes before the kernel has held the others only runs
@@ -375,6 +383,12 @@ void startApartFromSignals(const std::function<void()>& start) {
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 #else
     start();  // a console's Ctrl-C runs on a thread of its own anyway
+#endif
+}
+
+void handleConsoleEvents() {
+#ifdef _WIN32
+    ::SetConsoleCtrlHandler(onConsoleEvent, TRUE);
 #endif
 }
 
