@@ -14,7 +14,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <cwctype>
 #else
 #include <unistd.h>
 #endif
@@ -119,13 +118,29 @@ int standardOutputFd() {
     return 1;
 }
 
-// Windows names files without regard to case.
+// The path Windows opens for `path`: made whole from the current folder, with `.` and `..` taken
+// away, and the dots and spaces that end its last name dropped ("y.gz. " is "y.gz").
+fs::path windowsPath(const fs::path& path) {
+    std::wstring full(MAX_PATH, L'\0');
+    while (true) {
+        const DWORD size =
+            ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (size == 0) return path;
+        if (size < full.size()) return full.substr(0, size);
+        full.resize(size);  // the size it needs, its terminating null counted
+    }
+}
+// Two paths alike as Windows compares file names: letter case folded.
+bool sameText(const fs::path& a, const fs::path& b) {
+    return ::CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+// Whether two new files have one name as Windows names files: their names as it opens them,
+// compared without regard to case.
 bool sameName(const fs::path& a, const fs::path& b) {
-    std::wstring x = a.native(), y = b.native();
-    for (std::wstring* s : {&x, &y})
-        for (wchar_t& c : *s)
-            c = static_cast<wchar_t>(std::towlower(c));
-    return x == y;
+    return sameText(windowsPath(a).filename(), windowsPath(b).filename());
+}
+bool sameSpelling(const fs::path& a, const fs::path& b) {
+    return sameText(windowsPath(a), windowsPath(b));
 }
 std::size_t longestName(const fs::path& /*folder*/) {
     return 255;
@@ -169,7 +184,11 @@ int standardOutputFd() {
     return 1;
 }
 bool sameName(const fs::path& a, const fs::path& b) {
-    return a == b;
+    return a.filename() == b.filename();
+}
+bool sameSpelling(const fs::path& a, const fs::path& b) {
+    std::error_code error;
+    return fs::absolute(a, error).lexically_normal() == fs::absolute(b, error).lexically_normal();
 }
 std::size_t longestName(const fs::path& folder) {
     const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
@@ -465,12 +484,11 @@ bool OutputFile::sameTarget(const OutputFile& other) const {
     if (exists_ && other.exists_) return fs::equivalent(target_, other.target_, error);
     if (exists_ || other.exists_) return false;
     // two new files: one name in one folder, the folder known by its device and inode
-    if (!sameName(target_.filename(), other.target_.filename())) return false;
+    if (!sameName(target_, other.target_)) return false;
     const fs::path a = folderOf(target_), b = folderOf(other.target_);
     if (fs::equivalent(a, b, error)) return true;
     // a folder that doesn't exist fails the run anyway; it is the same when spelt the same
-    return error && sameName(fs::absolute(a, error).lexically_normal(),
-                             fs::absolute(b, error).lexically_normal());
+    return error && sameSpelling(a, b);
 }
 
 bool OutputFile::isFile(const fs::path& path) const {

@@ -11,6 +11,7 @@
 #   wine.sh devices SCENARIO               Windows device names are refused as outputs and inputs
 #   wine.sh limits LINUX_HOST EDGES        the scenarios at each limit's edge read as Linux reads them
 #   wine.sh interrupted                    Ctrl-C and Ctrl-Break leave no staged file, as SIGINT on Linux
+#   wine.sh clash SCENARIO                 two outputs to one file as Windows names files are refused
 #   wine.sh full-disk SCENARIO             a full disk is told as Linux tells it; root alone can make one
 #   wine.sh stop
 #
@@ -302,6 +303,24 @@ interrupted() {
     done
 }
 
+# Outputs to one new file as Windows names it, a dot or a space after its name, or its letters in
+# another case, are refused before anything is made; each is the file its plain name names.
+clash() {
+    local scenario=$1 dir pair status
+    dir=$(workdir clash)
+    for pair in 'y.gz|y.gz.' 'z.jsonl|z.jsonl ' 'c.jsonl|C.JSONL' 'w.json|w.json. . '; do
+        status=0
+        "$RETINUE_WINE" "$RETINUE_WINDOWS_DIR/retinue-host.exe" run "$(winpath "$scenario")" \
+            --plugin "$(winpath "$RETINUE_WINDOWS_DIR/retinue.asi")" \
+            --trace "$(winpath "$dir")/${pair%|*}" --world "$(winpath "$dir")/${pair#*|}" \
+            >"$dir/out" 2>"$dir/err" || status=$?
+        told_once "$dir" $status "'${pair%|*}' and '${pair#*|}' name one file" \
+            "^retinue-host: --world: the same file as --trace; give each output a file of its own"
+        rm "$dir/out" "$dir/err"
+        [ -z "$(ls -A "$dir")" ] || fail "'${pair%|*}' and '${pair#*|}': $(ls -A "$dir") was made"
+    done
+}
+
 # A full disk, a file system of 1 MB that the trace fills: its line says so as Linux's does, for
 # a trace to a file, compressed or not, and to standard output; no staged file is left. Only root
 # may mount one: anyone else is told so, and the test is skipped.
@@ -349,6 +368,7 @@ case "${1:-}" in
     devices) devices "$2" ;;
     limits) limits "$2" "$3" ;;
     interrupted) interrupted ;;
+    clash) clash "$2" ;;
     full-disk) full_disk "$2" ;;
-    *) fail "usage: wine.sh start | stop | trace LINUX_HOST SCENARIO | missing-host-dll SCENARIO | not-a-dll SCENARIO | stdout LINUX_HOST SCENARIO | no-pictures SCENARIO OPTION | compressed LINUX_HOST SCENARIO | devices SCENARIO | limits LINUX_HOST EDGES | interrupted | full-disk SCENARIO" ;;
+    *) fail "usage: wine.sh start | stop | trace LINUX_HOST SCENARIO | missing-host-dll SCENARIO | not-a-dll SCENARIO | stdout LINUX_HOST SCENARIO | no-pictures SCENARIO OPTION | compressed LINUX_HOST SCENARIO | devices SCENARIO | limits LINUX_HOST EDGES | interrupted | clash SCENARIO | full-disk SCENARIO" ;;
 esac
