@@ -60,6 +60,7 @@ int hostMain(int argc, char** argv) {
 int main(int argc, char** argv) {
     // before anything is opened, so that no output can take the place of a closed one
     if (!emu::keepStandardStreamsOpen()) return 1;
+    emu::handleConsoleEvents();
     try {
         return hostMain(argc, argv);
     } catch (const std::exception& e) {

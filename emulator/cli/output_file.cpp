@@ -11,8 +11,9 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 
-#include <cwctype>
+#include <cstdint>
 #else
 #include <unistd.h>
 #endif
@@ -46,31 +47,100 @@ std::string linked(std::uintmax_t links) {
 // ---- the system calls, POSIX or their Windows counterparts
 
 #ifdef _WIN32
-constexpr int createFlags = _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT;
-constexpr int openFlags = _O_WRONLY | _O_BINARY | _O_NOINHERIT;
-int openFile(const char* path, int flags) {
-    return ::_open(path, flags, _S_IREAD | _S_IWRITE);
+// Windows' errors that POSIX has words for, in those words, as the Linux host says them: a full
+// disk is "No space left on device" on both; any other in Windows' own words.
+std::error_code lastError() {
+    struct Named {
+        DWORD windows;
+        std::errc posix;
+    };
+    static constexpr Named named[] = {
+        {ERROR_FILE_EXISTS, std::errc::file_exists},
+        {ERROR_ALREADY_EXISTS, std::errc::file_exists},
+        {ERROR_FILE_NOT_FOUND, std::errc::no_such_file_or_directory},
+        {ERROR_PATH_NOT_FOUND, std::errc::no_such_file_or_directory},
+        {ERROR_ACCESS_DENIED, std::errc::permission_denied},
+        {ERROR_DISK_FULL, std::errc::no_space_on_device},
+        {ERROR_HANDLE_DISK_FULL, std::errc::no_space_on_device},
+        {ERROR_BROKEN_PIPE, std::errc::broken_pipe},
+        {ERROR_NO_DATA, std::errc::broken_pipe},  // the pipe is being closed
+    };
+    const DWORD error = ::GetLastError();
+    for (const Named& n : named)
+        if (n.windows == error) return std::make_error_code(n.posix);
+    return {static_cast<int>(error), std::system_category()};
 }
+
+// The descriptor of `file`, just opened; -1 when it could not be, or has none to take it.
+int descriptorOf(HANDLE file) {
+    if (file == INVALID_HANDLE_VALUE) return -1;
+    const int fd = ::_open_osfhandle(reinterpret_cast<std::intptr_t>(file), _O_WRONLY | _O_BINARY);
+    if (fd < 0) {
+        ::CloseHandle(file);
+        ::SetLastError(ERROR_TOO_MANY_OPEN_FILES);
+    }
+    return fd;
+}
+
+// A new file, never one that exists. It may be removed while it is open, as on Linux, so that
+// the console's handler can remove it while this thread writes it.
+int createFile(const std::string& path) {
+    const fs::path name(path);
+    const int fd = descriptorOf(::CreateFileW(
+        name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (fd < 0 && ::GetLastError() == ERROR_TOO_MANY_OPEN_FILES) ::DeleteFileW(name.c_str());
+    return fd;
+}
+int openFile(const fs::path& path) {
+    return descriptorOf(::CreateFileW(path.c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+// WriteFile itself: the C library's write takes a short write on a full disk for a failure and
+// gives it no reason that fits ("Invalid argument"), where WriteFile tells what was written, and
+// the next write why no more can be.
 long long writeSome(int fd, const char* data, std::size_t size) {
-    return ::_write(fd, data, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
+    DWORD written = 0;
+    if (!::WriteFile(reinterpret_cast<HANDLE>(::_get_osfhandle(fd)), data,
+                     static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30)), &written, nullptr))
+        return -1;
+    return written;
 }
 int closeFile(int fd) {
-    return ::_close(fd);
+    return ::_close(fd);  // and its handle
 }
-int removeFile(const char* path) {
-    return ::_unlink(path);
+void removeFile(const std::string& path) {
+    ::DeleteFileW(fs::path(path).c_str());
 }
 int standardOutputFd() {
     ::_setmode(1, _O_BINARY);  // the bytes as they are, no carriage returns added
     return 1;
 }
-// Windows names files without regard to case.
+
+// The path Windows opens for `path`: made whole from the current folder, with `.` and `..` taken
+// away, and the dots and spaces that end its last name dropped ("y.gz. " is "y.gz").
+fs::path windowsPath(const fs::path& path) {
+    std::wstring full(MAX_PATH, L'\0');
+    while (true) {
+        const DWORD size =
+            ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (size == 0) return path;
+        if (size < full.size()) return full.substr(0, size);
+        full.resize(size);  // the size it needs, its terminating null counted
+    }
+}
+// Two paths alike as Windows compares file names: letter case folded.
+bool sameText(const fs::path& a, const fs::path& b) {
+    return ::CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+// Whether two new files have one name as Windows names files: their names as it opens them,
+// compared without regard to case.
 bool sameName(const fs::path& a, const fs::path& b) {
-    std::wstring x = a.native(), y = b.native();
-    for (std::wstring* s : {&x, &y})
-        for (wchar_t& c : *s)
-            c = static_cast<wchar_t>(std::towlower(c));
-    return x == y;
+    return sameText(windowsPath(a).filename(), windowsPath(b).filename());
+}
+bool sameSpelling(const fs::path& a, const fs::path& b) {
+    return sameText(windowsPath(a), windowsPath(b));
 }
 std::size_t longestName(const fs::path& /*folder*/) {
     return 255;
@@ -85,14 +155,21 @@ std::string unreplaceable(const fs::path& path) {
     return linked(fs::hard_link_count(path, error));
 }
 // Makes the file that will replace `replaced`.
-int createReplacement(const char* path, const fs::path& /*replaced*/, std::string& /*reason*/) {
-    return openFile(path, createFlags);
+int createReplacement(const std::string& path, const fs::path& /*replaced*/,
+                      std::string& /*reason*/) {
+    return createFile(path);
 }
 #else
+std::error_code lastError() {
+    return {errno, std::generic_category()};
+}
+
 constexpr int createFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
-constexpr int openFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
-int openFile(const char* path, int flags) {
-    return ::open(path, flags, 0666);  // the umask applies, as to any new file
+int createFile(const std::string& path) {
+    return ::open(path.c_str(), createFlags, 0666);  // the umask applies, as to any new file
+}
+int openFile(const fs::path& path) {
+    return ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
 }
 long long writeSome(int fd, const char* data, std::size_t size) {
     return ::write(fd, data, std::min<std::size_t>(size, 1u << 30));
@@ -100,14 +177,18 @@ long long writeSome(int fd, const char* data, std::size_t size) {
 int closeFile(int fd) {
     return ::close(fd);
 }
-int removeFile(const char* path) {
-    return ::unlink(path);  // never a folder, unlike remove()
+void removeFile(const std::string& path) {
+    ::unlink(path.c_str());  // never a folder, unlike remove()
 }
 int standardOutputFd() {
     return 1;
 }
 bool sameName(const fs::path& a, const fs::path& b) {
-    return a == b;
+    return a.filename() == b.filename();
+}
+bool sameSpelling(const fs::path& a, const fs::path& b) {
+    std::error_code error;
+    return fs::absolute(a, error).lexically_normal() == fs::absolute(b, error).lexically_normal();
 }
 std::size_t longestName(const fs::path& folder) {
     const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
@@ -134,8 +215,7 @@ bool writableByMode(const struct stat& file) {
 
 std::string unreplaceable(const fs::path& path) {
     struct stat file {};
-    if (::stat(path.c_str(), &file) != 0)
-        return reasonOf(std::error_code(errno, std::generic_category()));
+    if (::stat(path.c_str(), &file) != 0) return reasonOf(lastError());
     if (!writableByMode(file)) return readOnly();
     return linked(file.st_nlink);
 }
@@ -145,10 +225,10 @@ std::string unreplaceable(const fs::path& path) {
 // they are in it. It is made private and only then opened up, so that nobody can open it in
 // between; a mode bit that would give its new owner or group what the old ones had is dropped:
 // the set-user bit with the owner, the set-group and group bits with the group.
-int createReplacement(const char* path, const fs::path& replaced, std::string& reason) {
+int createReplacement(const std::string& path, const fs::path& replaced, std::string& reason) {
     struct stat was {};
     if (::stat(replaced.c_str(), &was) != 0) return -1;
-    const int fd = ::open(path, createFlags, 0600);
+    const int fd = ::open(path.c_str(), createFlags, 0600);
     if (fd < 0) return -1;
     const bool owner = ::fchown(fd, was.st_uid, static_cast<gid_t>(-1)) == 0;
     const bool group = ::fchown(fd, static_cast<uid_t>(-1), was.st_gid) == 0;
@@ -162,7 +242,7 @@ int createReplacement(const char* path, const fs::path& replaced, std::string& r
         if (::fstat(fd, &now) != 0 || (now.st_mode & ~mode & 07777) != 0) {
             reason = reasonOf(std::error_code(error, std::generic_category()));
             ::close(fd);
-            ::unlink(path);
+            ::unlink(path.c_str());
             errno = error;
             return -1;
         }
@@ -176,40 +256,48 @@ int createReplacement(const char* path, const fs::path& replaced, std::string& r
 // Changed only with the signals held back, so the handler never sees it half changed.
 std::vector<std::string> temporaries;
 
-constexpr int cleanedSignals[] = {SIGINT, SIGTERM,
-#ifndef _WIN32
-                                  SIGHUP, SIGPIPE
-#endif
-};
-
 #ifdef _WIN32
-extern "C" void removeTemporaries(int signal) {
+// Held while a staged file is made and listed, or taken off the list, and by the console's
+// handler, which runs on a thread of its own, while it removes them: it never sees the list half
+// changed, nor a file made that is not yet listed. Its holder may take it again.
+struct ListLock {
+    ListLock() { ::InitializeCriticalSection(&section); }
+    CRITICAL_SECTION section;
+} listLock;
+
+class SignalsHeld {
+  public:
+    SignalsHeld() { ::EnterCriticalSection(&listLock.section); }
+    ~SignalsHeld() { ::LeaveCriticalSection(&listLock.section); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+};
+
+// Ctrl-C, Ctrl-Break, the console closed, the user logging off or the system shutting down,
+// which Windows tells alike and, unhandled, ends the program for alike: the staged files are
+// removed, and the program ends as SIGINT ends the Linux host, with the status a shell gives it,
+// 128 plus the signal's number. It ends with the lock held, so that no file is made after.
+BOOL WINAPI onConsoleEvent(DWORD /*event*/) {
+    ::EnterCriticalSection(&listLock.section);
     for (const std::string& path : temporaries)
-        removeFile(path.c_str());
-    // the handler was reset to the default as it ran: the signal now ends the process
-    std::raise(signal);
+        removeFile(path);
+    ::TerminateProcess(::GetCurrentProcess(), 128 + SIGINT);
+    return TRUE;
 }
 
-// a console's Ctrl-C handler runs on a thread of its own: there is no mask to set
-struct SignalsHeld {
-    SignalsHeld() {}
-};
-void install() {
-    for (const int s : cleanedSignals)
-        std::signal(s, removeTemporaries);
-}
-void uninstall() {
-    for (const int s : cleanedSignals)
-        std::signal(s, SIG_DFL);
-}
+// the handler is the program's for its whole run (handleConsoleEvents)
+void install() {}
+void uninstall() {}
 #else
+constexpr int cleanedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
 // Runs with every cleaned signal held, so a second one, of any kind, waits; it is never reset
 // to the default on entry, so one that comes before the kernel has held the others only runs
 // it again, which removes nothing twice. Then the first signal ends the process, as it would
 // have without the handler.
 extern "C" void removeTemporaries(int signal) {
     for (const std::string& path : temporaries)
-        removeFile(path.c_str());
+        removeFile(path);
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
     sigemptyset(&fallback.sa_mask);
@@ -317,6 +405,12 @@ void startApartFromSignals(const std::function<void()>& start) {
 #endif
 }
 
+void handleConsoleEvents() {
+#ifdef _WIN32
+    ::SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+#endif
+}
+
 bool keepStandardStreamsOpen() {
 #ifndef _WIN32
     for (int fd = 0; fd <= 2; ++fd) {
@@ -390,12 +484,11 @@ bool OutputFile::sameTarget(const OutputFile& other) const {
     if (exists_ && other.exists_) return fs::equivalent(target_, other.target_, error);
     if (exists_ || other.exists_) return false;
     // two new files: one name in one folder, the folder known by its device and inode
-    if (!sameName(target_.filename(), other.target_.filename())) return false;
+    if (!sameName(target_, other.target_)) return false;
     const fs::path a = folderOf(target_), b = folderOf(other.target_);
     if (fs::equivalent(a, b, error)) return true;
     // a folder that doesn't exist fails the run anyway; it is the same when spelt the same
-    return error && sameName(fs::absolute(a, error).lexically_normal(),
-                             fs::absolute(b, error).lexically_normal());
+    return error && sameSpelling(a, b);
 }
 
 bool OutputFile::isFile(const fs::path& path) const {
@@ -415,17 +508,17 @@ bool OutputFile::open() {
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = temporaryName(target_, random);
         std::string why;
-        fd_ = exists_ ? createReplacement(name.c_str(), target_, why)
-                      : openFile(name.c_str(), createFlags);
+        fd_ = exists_ ? createReplacement(name, target_, why) : createFile(name);
         if (fd_ >= 0) {
             temporary_ = std::move(name);
             addTemporary(temporary_);
             return true;
         }
         if (!why.empty()) return fail(std::move(why));
-        if (errno != EEXIST) return failErrno(errno);
+        if (const std::error_code error = lastError(); error != std::errc::file_exists)
+            return fail(error);
     }
-    return failErrno(EEXIST);
+    return fail(std::make_error_code(std::errc::file_exists));
 }
 
 bool OutputFile::openDirect() {
@@ -434,9 +527,9 @@ bool OutputFile::openDirect() {
         return true;
     }
     do {
-        fd_ = openFile(target_.string().c_str(), openFlags);
-    } while (fd_ < 0 && errno == EINTR);
-    return fd_ >= 0 || failErrno(errno);
+        fd_ = openFile(target_);
+    } while (fd_ < 0 && lastError() == std::errc::interrupted);
+    return fd_ >= 0 || fail(lastError());
 }
 
 void OutputFile::write(const char* data, std::size_t size) {
@@ -445,12 +538,12 @@ void OutputFile::write(const char* data, std::size_t size) {
     while (size > 0) {
         const long long written = writeSome(fd_, data, size);
         if (written < 0) {
-            if (errno == EINTR) continue;
-            failErrno(errno);
+            if (lastError() == std::errc::interrupted) continue;
+            fail(lastError());
             return;
         }
         if (written == 0) {
-            failErrno(EIO);
+            fail(std::make_error_code(std::errc::io_error));
             return;
         }
         data += written;
@@ -467,7 +560,7 @@ bool OutputFile::close() {
     const int fd = fd_;
     fd_ = -1;
     if (kind_ == Kind::standardOutput) return !failed();  // not the program's to close
-    if (closeFile(fd) != 0) failErrno(errno);
+    if (closeFile(fd) != 0) fail(lastError());
     return !failed();
 }
 
@@ -487,7 +580,7 @@ void OutputFile::discard() {
     fd_ = -1;
     closed_ = true;
     if (!temporary_.empty() && !committed_) {
-        removeFile(temporary_.c_str());
+        removeFile(temporary_);
         dropTemporary(temporary_);
         temporary_.clear();
     }

@@ -9,7 +9,8 @@
 //                        target, and renamed over it once every output is complete, so that a
 //                        failed or interrupted run never leaves a file that looks complete. The
 //                        temporary file is removed on failure and on SIGINT, SIGTERM, SIGHUP and
-//                        SIGPIPE; nothing the run did not make is ever removed. A replaced file's
+//                        SIGPIPE, or on Windows on the console's events (handleConsoleEvents);
+//                        nothing the run did not make is ever removed. A replaced file's
 //                        mode, owner and group go to the new one, as far as the system lets; a
 //                        file that is read-only by its mode bits, or has other hard links, is
 //                        refused.
@@ -32,6 +33,12 @@ namespace emu {
 // way round, so that no file the program opens takes its place: a write to a closed standard
 // output still fails. Called first thing; false when the null device can't be opened.
 bool keepStandardStreamsOpen();
+
+// On Windows, makes the console's Ctrl-C and Ctrl-Break, its closing, and the user's logging off
+// or the system's shutting down end the program as SIGINT ends it on Linux: the temporary files
+// removed, exit status 130. Called first thing. On Linux the signals are handled while there
+// are temporary files, and this does nothing.
+void handleConsoleEvents();
 
 // Calls `start`, which starts a thread, with the signals that remove the staged files held on
 // this thread: the new one holds them too, from its start, so that they are handled here, never
@@ -76,7 +83,6 @@ class OutputFile final : public ByteOutput {
   private:
     bool fail(std::error_code error);
     bool fail(std::string reason);
-    bool failErrno(int error) { return fail(std::error_code(error, std::generic_category())); }
     bool openDirect();
 
     std::string path_;

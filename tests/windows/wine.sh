@@ -10,6 +10,9 @@
 #   wine.sh compressed LINUX_HOST SCENARIO  a .gz trace is Linux's trace; .zst and .xz are refused
 #   wine.sh devices SCENARIO               Windows device names are refused as outputs and inputs
 #   wine.sh limits LINUX_HOST EDGES        the scenarios at each limit's edge read as Linux reads them
+#   wine.sh interrupted                    Ctrl-C and Ctrl-Break leave no staged file, as SIGINT on Linux
+#   wine.sh clash SCENARIO                 two outputs to one file as Windows names files are refused
+#   wine.sh full-disk SCENARIO             a full disk is told as Linux tells it; root alone can make one
 #   wine.sh stop
 #
 # From the environment: RETINUE_WINE and RETINUE_WINESERVER (the programs), RETINUE_WINDOWS_DIR
@@ -35,7 +38,7 @@ workdir() {
 }
 
 start() {
-    for file in retinue-host.exe ScriptHookV.dll retinue.asi; do
+    for file in retinue-host.exe ScriptHookV.dll retinue.asi console-event.exe; do
         [ -f "$RETINUE_WINDOWS_DIR/$file" ] ||
             fail "$RETINUE_WINDOWS_DIR/$file is missing: build the windows preset first (scripts/test.sh does)"
     done
@@ -244,6 +247,115 @@ limits() {
     done
 }
 
+# The size of FILE, 0 when there is none.
+size_of() {
+    stat -c %s "$1" 2>/dev/null || echo 0
+}
+
+# Waits until a run writing DIR/big.jsonl.gz is under way: its staged file is there and growing.
+# False after a minute without.
+under_way() {
+    local dir=$1 partial size=0 now deadline=$((SECONDS + 60))
+    while ((SECONDS < deadline)); do
+        partial=$(compgen -G "$dir/big.jsonl.gz.??????.partial" | head -n 1) || true
+        now=$(size_of "$partial")
+        ((size == 0 || now <= size)) || return 0
+        size=$now
+        sleep 0.1
+    done
+    return 1
+}
+
+# A run of hours of frames, stopped once its trace is under way: by SIGINT from Linux, which Wine
+# gives the program as the console's Ctrl-C; by Ctrl-C through a console (a terminal's: script
+# gives the run one); by Ctrl-Break. Each must end the run as SIGINT ends the Linux host: exit
+# status 130, no staged file left, and the earlier trace as it was.
+interrupted() {
+    local dir how pid status run
+    dir=$(workdir interrupted)
+    printf 'at 500 tap END\nat 1000 tap NUMPAD5\nend 36000000\n' >"$dir/long.keys"
+    run=("$RETINUE_WINDOWS_DIR/retinue-host.exe" run "$(winpath "$dir/long.keys")"
+        --plugin "$(winpath "$RETINUE_WINDOWS_DIR/retinue.asi")" --trace "$(winpath "$dir/big.jsonl.gz")")
+    local helper=$RETINUE_WINDOWS_DIR/console-event.exe
+    for how in SIGINT Ctrl-C Ctrl-Break; do
+        echo earlier >"$dir/big.jsonl.gz"
+        rm -f "$dir/go"
+        case $how in
+            SIGINT) timeout 300 "$RETINUE_WINE" "${run[@]}" </dev/null & ;;
+            Ctrl-C) SHELL=/bin/bash timeout 300 script -qec \
+                "$(printf '%q ' "$RETINUE_WINE" "$helper" c "$(winpath "$dir/go")" "${run[@]}")" \
+                /dev/null </dev/null >"$dir/console" 2>&1 & ;;
+            Ctrl-Break) timeout 300 "$RETINUE_WINE" "$helper" break "$(winpath "$dir/go")" \
+                "${run[@]}" </dev/null & ;;
+        esac
+        pid=$!
+        if ! under_way "$dir"; then
+            kill "$pid"
+            fail "$how: the run's staged trace never grew"
+        fi
+        if [ "$how" = SIGINT ]; then kill -INT "$pid"; else touch "$dir/go"; fi
+        status=0
+        wait "$pid" || status=$?
+        [ $status -eq 130 ] || fail "$how: exit status $status, not 130 as SIGINT gives on Linux"
+        [ -z "$(compgen -G "$dir/*.partial")" ] || fail "$how: left $(ls "$dir"/*.partial)"
+        [ "$(cat "$dir/big.jsonl.gz")" = earlier ] || fail "$how: the earlier trace was replaced"
+        echo "$how: exit status 130, no staged file left, the earlier trace as it was"
+    done
+}
+
+# Outputs to one new file as Windows names it, a dot or a space after its name, or its letters in
+# another case, are refused before anything is made; each is the file its plain name names.
+clash() {
+    local scenario=$1 dir pair status
+    dir=$(workdir clash)
+    for pair in 'y.gz|y.gz.' 'z.jsonl|z.jsonl ' 'c.jsonl|C.JSONL' 'w.json|w.json. . '; do
+        status=0
+        "$RETINUE_WINE" "$RETINUE_WINDOWS_DIR/retinue-host.exe" run "$(winpath "$scenario")" \
+            --plugin "$(winpath "$RETINUE_WINDOWS_DIR/retinue.asi")" \
+            --trace "$(winpath "$dir")/${pair%|*}" --world "$(winpath "$dir")/${pair#*|}" \
+            >"$dir/out" 2>"$dir/err" || status=$?
+        told_once "$dir" $status "'${pair%|*}' and '${pair#*|}' name one file" \
+            "^retinue-host: --world: the same file as --trace; give each output a file of its own"
+        rm "$dir/out" "$dir/err"
+        [ -z "$(ls -A "$dir")" ] || fail "'${pair%|*}' and '${pair#*|}': $(ls -A "$dir") was made"
+    done
+}
+
+# A full disk, a file system of 1 MB that the trace fills: its line says so as Linux's does, for
+# a trace to a file, compressed or not, and to standard output; no staged file is left. Only root
+# may mount one: anyone else is told so, and the test is skipped.
+full_disk() {
+    local scenario=$1 dir disk target status
+    dir=$RETINUE_WORK/full-disk
+    disk=$dir/disk
+    ! mountpoint -q "$disk" || umount "$disk"  # left by a run that was killed
+    dir=$(workdir full-disk)
+    mkdir "$disk"
+    if ! mount -t tmpfs -o size=1m retinue-full-disk "$disk" 2>"$dir/err"; then
+        echo "skipped: a file system of its own can't be mounted here: $(cat "$dir/err")"
+        exit 77
+    fi
+    trap "umount $(printf %q "$disk")" EXIT
+    for target in t.jsonl t.jsonl.gz -; do
+        status=0
+        if [ "$target" = - ]; then
+            "$RETINUE_WINE" "$RETINUE_WINDOWS_DIR/retinue-host.exe" run "$(winpath "$scenario")" \
+                --plugin "$(winpath "$RETINUE_WINDOWS_DIR/retinue.asi")" --trace - \
+                >"$disk/out" 2>"$dir/err" || status=$?
+            rm "$disk/out"
+        else
+            "$RETINUE_WINE" "$RETINUE_WINDOWS_DIR/retinue-host.exe" run "$(winpath "$scenario")" \
+                --plugin "$(winpath "$RETINUE_WINDOWS_DIR/retinue.asi")" \
+                --trace "$(winpath "$disk/$target")" >"$dir/out" 2>"$dir/err" || status=$?
+        fi
+        cat "$dir/err"
+        [ "$status" -eq 1 ] || fail "$target: exit status $status, not 1, on a full disk"
+        tr -d '\r' <"$dir/err" | grep -q "^retinue-host: .*: cannot be written: No space left on device$" ||
+            fail "$target: a full disk is not told as Linux tells it"
+        [ -z "$(ls -A "$disk")" ] || fail "$target: $(ls -A "$disk") was left on the full disk"
+    done
+}
+
 case "${1:-}" in
     start) start ;;
     stop) stop ;;
@@ -255,5 +367,8 @@ case "${1:-}" in
     compressed) compressed "$2" "$3" ;;
     devices) devices "$2" ;;
     limits) limits "$2" "$3" ;;
-    *) fail "usage: wine.sh start | stop | trace LINUX_HOST SCENARIO | missing-host-dll SCENARIO | not-a-dll SCENARIO | stdout LINUX_HOST SCENARIO | no-pictures SCENARIO OPTION | compressed LINUX_HOST SCENARIO | devices SCENARIO | limits LINUX_HOST EDGES" ;;
+    interrupted) interrupted ;;
+    clash) clash "$2" ;;
+    full-disk) full_disk "$2" ;;
+    *) fail "usage: wine.sh start | stop | trace LINUX_HOST SCENARIO | missing-host-dll SCENARIO | not-a-dll SCENARIO | stdout LINUX_HOST SCENARIO | no-pictures SCENARIO OPTION | compressed LINUX_HOST SCENARIO | devices SCENARIO | limits LINUX_HOST EDGES | interrupted | clash SCENARIO | full-disk SCENARIO" ;;
 esac
