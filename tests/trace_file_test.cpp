@@ -574,6 +574,81 @@ TEST_F(TraceFiles, AZstdTraceCarriesItsContentChecksum) {
                              ": the zstd data is damaged: Restored data doesn't match checksum\n");
 }
 
+// A stream may carry no check of its content (zstd --no-check, xz --check=none), so damage to it
+// can't be told from a difference: a report that such a trace parts from another says it was read
+// unchecked, and a report of a checked one never does.
+struct Packing {
+    const char* name;
+    const char* pack;  // standard input to standard output
+    const char* data;  // what the host calls it
+    bool checked;
+};
+
+class Packings : public TraceFiles, public ::testing::WithParamInterface<Packing> {
+  protected:
+    // `text` packed as the case packs it, in the folder as NAME.
+    std::string packed(const std::string& name, const std::string& text) {
+        folder.write(name + ".plain", text);
+        const std::string file = folder.file(name);
+        EXPECT_EQ(shell(std::string(GetParam().pack) + " < '" + file + ".plain' > '" + file + "'"),
+                  0);
+        return file;
+    }
+};
+
+TEST_P(Packings, AReportSaysWhenATraceWasReadUnchecked) {
+    const std::string plain = plainTrace();
+    const std::string same = packed("same", plain);
+    EXPECT_EQ(diff({folder.file("plain.jsonl"), same}), 0) << err.str();
+    const std::string other = packed("other", replaced(plain, "\"frame\":100,", "\"frame\":99,"));
+    const std::string note = other + ": read unchecked: its " + GetParam().data +
+                             " data carries no check of its content, so damage to it would read "
+                             "as a difference\n";
+    for (const auto& args : {std::vector<std::string>{folder.file("plain.jsonl"), other},
+                             std::vector<std::string>{other, folder.file("plain.jsonl")}}) {
+        EXPECT_EQ(diff(args), 1) << err.str();
+        EXPECT_THAT(out.str(), ::testing::StartsWith("the traces part at line "));
+        if (GetParam().checked)
+            EXPECT_THAT(out.str(), ::testing::Not(HasSubstr("unchecked")));
+        else
+            EXPECT_THAT(out.str(), ::testing::EndsWith(note));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Packings,
+    ::testing::Values(Packing{"Zstd", "zstd -qc", "zstd", true},
+                      Packing{"ZstdNoCheck", "zstd -qc --no-check", "zstd", false},
+                      Packing{"Xz", "xz -0c", "xz", true},
+                      Packing{"XzNoCheck", "xz -0c --check=none", "xz", false}),
+    CaseName());
+
+// Wherever a byte of a zstd trace without checksums is changed, diff says that it is damaged, or
+// that the traces part and the trace was read unchecked: never a plain difference.
+TEST_F(TraceFiles, ADamagedUncheckedTraceIsNeverAPlainDifference) {
+    plainTrace();
+    ASSERT_EQ(shell("zstd -qc --no-check < '" + folder.file("plain.jsonl") + "' > '" +
+                    folder.file("t.zst") + "'"),
+              0);
+    const std::string whole = program::read(folder.file("t.zst"));
+    int parted = 0;
+    for (std::size_t at = 0; at < whole.size(); at += whole.size() / 60 + 1) {
+        std::string damaged = whole;
+        damaged[at] = static_cast<char>(damaged[at] ^ 0x10);
+        const std::string bad = folder.write("bad.zst", damaged);
+        const int status = diff({folder.file("plain.jsonl"), bad});
+        SCOPED_TRACE("byte " + std::to_string(at) + " of " + std::to_string(whole.size()) +
+                     ", exit status " + std::to_string(status) + ":\n" + out.str() + err.str());
+        if (status == 1) {
+            ++parted;
+            EXPECT_THAT(out.str(), HasSubstr(bad + ": read unchecked: "));
+        } else {
+            EXPECT_EQ(status, 2);
+        }
+    }
+    EXPECT_GT(parted, 0) << "no damage read as other bytes: the case is not held";
+}
+
 // Bytes after a compressed trace's last stream: read as the format's own tool reads them, or
 // refused, saying what they are. Each case holds the tool to it too.
 struct Trailing {
