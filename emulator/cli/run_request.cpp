@@ -6,6 +6,7 @@
 #include "cli/compression.h"
 #include "cli/device_names.h"
 #include "picture/picture.h"
+#include "record/limits.h"
 
 namespace emu {
 
@@ -198,15 +199,18 @@ std::vector<Option<RunRequest>> runOptions(const Plugin& linked) {
          .read = [](R& r, const V& v) { r.story = outputPath(v, "stories"); }},
         {.name = "--png",
          .value = "FILE@MS",
-         .help = pictureHelp("draws the frame shown at MS ms to FILE as a PNG, on screens up "
-                             "to " +
-                             size(largestPictureSide, largestPictureSide)),
+         .help = pictureHelp("draws the frame shown at MS ms to FILE as a PNG, on screens of "
+                             "up to " +
+                             std::to_string(limits::picturePixels.value) + " pixels and " +
+                             std::to_string(largestPictureSide) + " a side"),
          .read = [](R& r, const V& v) { r.pictures.push_back(pictureArg(v)); },
          .repeatable = true},
         {.name = "--anim",
          .value = "FILE@FROM-TO[/N]",
          .help = pictureHelp("draws the frames shown from FROM to TO ms to FILE as a looping "
-                             "GIF, each for its virtual time; /N takes every Nth frame"),
+                             "GIF, each for its virtual time; /N takes every Nth frame; up to " +
+                             std::to_string(limits::animationFrames.value) + " frames of " +
+                             std::to_string(limits::animationPixels.value) + " pixels in all"),
          .read = [](R& r, const V& v) { r.animations.push_back(animationArg(v)); },
          .repeatable = true},
         {.name = "--show",
@@ -286,6 +290,12 @@ void checkDrawn(const char* option, bool asked, const Options& options) {
         throw UsageError(std::string(option) + ": pictures are drawn at screens of " + size(1, 1) +
                          " to " + size(largestPictureSide, largestPictureSide) + ", not " +
                          size(options.screenWidth, options.screenHeight));
+    const auto pixels = static_cast<std::uint64_t>(options.screenWidth) *
+                        static_cast<std::uint64_t>(options.screenHeight);
+    if (pixels > limits::picturePixels.value)
+        throw UsageError(std::string(option) + " at " +
+                         size(options.screenWidth, options.screenHeight) + ": " +
+                         refusal(limits::picturePixels));
 }
 
 }  // namespace
