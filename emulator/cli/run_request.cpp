@@ -37,6 +37,7 @@ std::string tracedKinds() {
 std::uint32_t eventMask(const OptionValue& value) {
     std::uint32_t mask = eventBit(EventKind::fault);
     if (value.text() == "none") return mask;
+    if (value.text() == "all") return allEvents;
     std::string_view rest = value.text();
     while (true) {
         const std::size_t comma = rest.find(',');
@@ -45,6 +46,7 @@ std::uint32_t eventMask(const OptionValue& value) {
             value.fail("faults are always traced; LIST names the other kinds, of " + tracedKinds());
         if (name == "none")
             value.fail("none stands alone: it traces the faults alone, and takes no other kind");
+        if (name == "all") value.fail("all stands alone: it traces every kind, and takes no other");
         std::size_t k = 0;
         while (k < std::size(eventKindNames) && eventKindNames[k] != name)
             ++k;
@@ -219,7 +221,7 @@ std::vector<Option<RunRequest>> runOptions(const Plugin& linked) {
         {.name = "--events",
          .value = "LIST",
          .help = "traces only the kinds in LIST, of " + tracedKinds() +
-                 "; faults always, and alone with none",
+                 "; all is every kind; faults always, and alone with none",
          .byDefault = "all",
          .read = [](R& r, const V& v) { r.options.events = eventMask(v); }},
         {.name = "--start-tick",
