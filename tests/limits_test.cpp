@@ -69,6 +69,7 @@ TEST_P(Limits, OnePastItEveryReaderRefusesTheScenarioWithTheLimitsLine) {
 INSTANTIATE_TEST_SUITE_P(Table, Limits, ::testing::ValuesIn(limit_edges::edges),
                          [](const ::testing::TestParamInfo<Edge>& edge) {
                              std::string name(edge.param.limit.name);
+                             name += edge.param.variant;
                              std::erase(name, '-');
                              return name;
                          });
