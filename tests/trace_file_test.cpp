@@ -191,6 +191,15 @@ TEST(TraceComparison, CutsALongLineAndShowsWhereItParts) {
     }
 }
 
+// The report of two traces that part, A and B, with one event of context.
+std::string partingReport(const std::string& a, const std::string& b) {
+    emu::TextSource source(a);
+    emu::TraceComparison comparison(source, 1);
+    comparison.write(b.data(), b.size());
+    EXPECT_FALSE(comparison.finish()) << "they don't part";
+    return comparison.report("A", "B");
+}
+
 // Whether `text` is UTF-8 that a terminal shows as it is: no byte that isn't UTF-8, and no control
 // character (C0 but the line feed, DEL, C1) nor a mark or override of text direction, any of
 // which can move the cursor, change colours, or reorder what follows.
@@ -247,11 +256,7 @@ TEST(TraceComparison, ShowsEachLineWithWhatATerminalWouldActOnEscaped) {
         const std::string line = "{\"ev\":\"fault\",\"frame\":1,\"what\":\"" + bytes + "\"}\n";
         const std::string a = line + replaced(line, "\"}", "A\"}") + line;
         const std::string b = line + replaced(line, "\"}", "B\"}") + line;
-        emu::TextSource source(a);
-        emu::TraceComparison comparison(source, 1);
-        comparison.write(b.data(), b.size());
-        EXPECT_FALSE(comparison.finish());
-        const std::string report = comparison.report("A", "B");
+        const std::string report = partingReport(a, b);
         EXPECT_TRUE(terminalSafe(report)) << report;
         const std::string escaped = "\"what\":\"" + shown;
         expectInOrder(report, {"in both:\n", escaped + "\"}", "A has:\n", escaped + "A\"}",
@@ -288,11 +293,7 @@ TEST(TraceComparison, CutsALongLineOfManyByteCharactersBetweenThem) {
             changed.replace(at, w.character.size(), w.other);
             const std::string a = before + "\n" + text + "\n";
             const std::string b = before + "\n" + changed + "\n";
-            emu::TextSource source(a);
-            emu::TraceComparison comparison(source, 1);
-            comparison.write(b.data(), b.size());
-            EXPECT_FALSE(comparison.finish());
-            const std::string report = comparison.report("A", "B");
+            const std::string report = partingReport(a, b);
             EXPECT_TRUE(terminalSafe(report)) << report;
             EXPECT_EQ(report.find("\\u"), std::string::npos) << "a character escaped:\n" << report;
             // each line shown, and what it leaves out

@@ -2,7 +2,8 @@
 // bytes that aren't UTF-8 and characters that show nothing are written as \xNN escapes, and a
 // word of any length is cut to a readable one: a NUL can't end the message early, an escape
 // sequence can't reach the terminal, a byte-order mark can't hide in a word, and a 50 MB bad word
-// isn't echoed whole.
+// isn't echoed whole. A line of JSON from the outside is shown on a terminal the same way, its
+// escapes those of JSON.
 #pragma once
 
 #include <cstddef>

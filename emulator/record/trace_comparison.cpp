@@ -47,7 +47,7 @@ std::string_view frameOf(std::string_view line) {
     return line.substr(from, end - from);
 }
 
-// A UTF-8 character is at most a lead byte and three continuation bytes.
+// A UTF-8 character is a lead byte and up to three continuation bytes, 10xxxxxx.
 bool continuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
