@@ -20,11 +20,31 @@ usage() {
     exit 2
 }
 
+goldens=tests/goldens
+
+# the goldens there are, by name: tour, periods.1ms, ...
+golden_names() {
+    local golden list=""
+    for golden in "$goldens"/*.story; do
+        list+="${list:+, }$(basename "$golden" .story)"
+    done
+    echo "$list"
+}
+
+# every GOLDEN given to --traces names one, before anything is built
+if [ $# -gt 1 ] && [ "$1" = --traces ]; then
+    for golden in "${@:2}"; do
+        if [[ $golden == */* ]] || [ ! -f "$goldens/$golden.story" ]; then
+            echo "$golden: no such golden; there are $(golden_names)" >&2
+            exit 2
+        fi
+    done
+fi
+
 scripts/setup.sh
 cmake --preset debug >/dev/null
 cmake --build --preset debug --target retinue-host
 host=build/debug/retinue-host
-goldens=tests/goldens
 mkdir -p "$goldens"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -92,8 +112,10 @@ traces() {
         "$work/head.story" "$out/$golden.head.jsonl.zst"
     play "$host" "scenarios/$name.keys" "$frame_ms" "$work/story" "$out/$golden.jsonl.zst"
     # the last commit's golden should be the last commit's own story
-    if ! cmp -s <(tail -n 1 "$work/head.story") \
-                <(git show "HEAD:$goldens/$golden.story" 2>/dev/null | tail -n 1); then
+    if ! git cat-file -e "HEAD:$goldens/$golden.story" 2>/dev/null; then
+        echo "$golden: the last commit has no such golden; it is new in this tree" >&2
+    elif ! cmp -s <(tail -n 1 "$work/head.story") \
+                  <(git show "HEAD:$goldens/$golden.story" | tail -n 1); then
         echo "$golden: the last commit's golden is not the story its own tree tells" >&2
     fi
     echo "$golden: $out/$golden.head.jsonl.zst (the last commit), $out/$golden.jsonl.zst (this tree)"

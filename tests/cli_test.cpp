@@ -173,6 +173,16 @@ TEST_F(Cli, EventsOptionKeepsOnlyTheKindsNamed) {
     EXPECT_GT(count, 0);
 }
 
+// "all", the default the help names, traces every kind, as no --events does.
+TEST_F(Cli, EventsAllTracesEveryKind) {
+    const std::string scenario = write("s.keys", "at 0 tap END\nend 100\n");
+    const std::string all = (dir / "all.jsonl").string(), plain = (dir / "plain.jsonl").string();
+    ASSERT_EQ(run({scenario, "--trace", all, "--events", "all"}), 0) << err.str();
+    ASSERT_EQ(run({scenario, "--trace", plain}), 0) << err.str();
+    EXPECT_EQ(program::read(all), program::read(plain));
+    EXPECT_THAT(program::read(all), HasSubstr("{\"ev\":\"native\""));
+}
+
 // A plug-in whose script pushes an argument with no call begun, once, in its second frame.
 void faultsOnce() {
     scriptWait(0);
@@ -437,6 +447,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "kind\n"},
         BadInput{
             "AKindAndNone", "end 10\n", {"--events", "key,none"}, "--events: none stands alone"},
+        // all is every kind, and as none takes no other
+        BadInput{"AllAndAKind",
+                 "end 10\n",
+                 {"--events", "all,frame"},
+                 "--events: all stands alone: it traces every kind, and takes no other\n"},
         // a picture is written as its format is, never compressed
         BadInput{"CompressedPng",
                  "end 10\n",

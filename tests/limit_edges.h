@@ -16,6 +16,7 @@ struct Edge {
     const emu::Limit& limit;
     std::string (*text)(bool past);  // the scenario at the value, or one past it
     int pastLine;                    // the line the one past is refused at; 0 for the file
+    const char* variant = "";        // what tells two edges of one limit apart: "crlf"
 };
 
 inline std::uint64_t past(const emu::Limit& limit, bool isPast) {
@@ -41,6 +42,13 @@ inline std::string lineOfLength(bool isPast) {
     std::string text(past(emu::limits::lineBytes, isPast), '-');
     text[0] = '#';
     return text += "\nend 10\n";
+}
+
+// The same, its lines ended as Windows ends them: the \r\n is the line's end, not its length.
+inline std::string lineOfLengthEndedByCrlf(bool isPast) {
+    std::string text(past(emu::limits::lineBytes, isPast), '-');
+    text[0] = '#';
+    return text += "\r\nend 10\r\n";
 }
 
 constexpr std::size_t runsALine = 100'000;
@@ -74,15 +82,19 @@ inline std::string endTime(bool isPast) {
 inline const Edge edges[] = {
     {emu::limits::scenarioBytes, scenarioOfSize, 0},
     {emu::limits::lineBytes, lineOfLength, 1},
+    {emu::limits::lineBytes, lineOfLengthEndedByCrlf, 1, "crlf"},
     {emu::limits::frameRuns, frameRuns,
      static_cast<int>((emu::limits::frameRuns.value + runsALine) / runsALine)},
     {emu::limits::keyChanges, keyChanges, static_cast<int>(emu::limits::keyChanges.value / 2 + 1)},
     {emu::limits::endMs, endTime, 1},
 };
 
-// The name of `edge`'s file: NAME.keys at the value, NAME.past.keys one past it.
+// The name of `edge`'s file: NAME.keys at the value, NAME.past.keys one past it; NAME.VARIANT
+// for a variant.
 inline std::string fileName(const Edge& edge, bool isPast) {
-    return std::string(edge.limit.name) + (isPast ? ".past.keys" : ".keys");
+    std::string name(edge.limit.name);
+    if (*edge.variant != '\0') (name += '.') += edge.variant;
+    return name + (isPast ? ".past.keys" : ".keys");
 }
 
 }  // namespace limit_edges

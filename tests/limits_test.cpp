@@ -1,17 +1,24 @@
 // Every limit a scenario is read under, at its value and one past it, as each reader meets it:
-// the parser, `retinue-host run` and the page's reader. And what a scenario holds takes memory
-// by what it means, not by how many words spell it.
+// the parser, `retinue-host run` and the page's reader; and those of run's pictures. And what a
+// scenario holds takes memory by what it means, not by how many words spell it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "cli/run.h"
+#include "game/natives.h"
+#include "host/linked_plugin.h"
 #include "limit_edges.h"
 #include "program.h"
 #include "record/limits.h"
 #include "record/scenario.h"
 #include "test_folder.h"
+#include "test_plugin.h"
 #include "web/web_session.h"
 
 namespace {
@@ -62,6 +69,7 @@ TEST_P(Limits, OnePastItEveryReaderRefusesTheScenarioWithTheLimitsLine) {
 INSTANTIATE_TEST_SUITE_P(Table, Limits, ::testing::ValuesIn(limit_edges::edges),
                          [](const ::testing::TestParamInfo<Edge>& edge) {
                              std::string name(edge.param.limit.name);
+                             name += edge.param.variant;
                              std::erase(name, '-');
                              return name;
                          });
@@ -140,5 +148,121 @@ TEST(Limits, AModelNamedAgainIsHeldOnce) {
     EXPECT_THAT(s.world.missingModels, ::testing::ElementsAre("a_c_boar"));
     EXPECT_THAT(s.world.invalidModels, ::testing::ElementsAre("a_c_cow"));
 }
+
+// ---- run's pictures: each held to its limits before anything is drawn
+
+// A script that draws a rectangle on the left half of the screen, then on the right, frame after
+// frame: every frame shows other than the one before, so an animation takes each one.
+void everyFrameAnew() {
+    for (int frame = 0;; ++frame) {
+        const float x = frame % 2 == 0 ? 0.25f : 0.75f;
+        call("draw_rect", {emu::bitsOfFloat(x), emu::bitsOfFloat(0.5f), emu::bitsOfFloat(0.5f),
+                           emu::bitsOfFloat(1.0f), 255, 51, 51, 255});
+        scriptWait(0);
+    }
+}
+
+class PictureLimits : public ::testing::Test {
+  protected:
+    const TestFolder folder{"picture-limits"};
+
+    // retinue-host run of a scenario that ends at `endMs`, with `args`, as `plugin` plays it.
+    int run(std::uint64_t endMs, std::vector<std::string> args, const emu::Plugin& plugin) {
+        const std::string scenario =
+            folder.write("s.keys", "at 0 tap END\nend " + std::to_string(endMs) + "\n");
+        args.insert(args.begin(), {"run", scenario});
+        out.str(""), err.str("");
+        return emu::runCommand(args, plugin, out, err);
+    }
+
+    std::ostringstream out, err;
+};
+
+// The width and height a PNG's header gives.
+std::string pngSize(const std::string& png) {
+    if (png.size() < 24) return "no PNG";
+    auto word = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (std::size_t i = at; i < at + 4; ++i)
+            v = v << 8 | static_cast<unsigned char>(png[i]);
+        return std::to_string(v);
+    };
+    return word(16) + "x" + word(20);
+}
+
+TEST_F(PictureLimits, APictureOfThePixelsItMayHaveIsDrawn) {
+    static_assert(emu::limits::picturePixels.value == 7680 * 4320);
+    const std::string png = folder.file("p.png");
+    ASSERT_EQ(run(100, {"--png", png + "@50", "--screen", "7680x4320"}, emu::linkedPlugin()), 0)
+        << err.str();
+    EXPECT_EQ(pngSize(program::read(png)), "7680x4320");
+}
+
+// Past it, a picture or an animation is refused before the run, and nothing is written: 4 pixels
+// past, the least two sides make, as a 32767-pixel side alone is taken.
+TEST_F(PictureLimits, OnePastThePixelsAPictureMayHaveIsRefusedBeforeTheRun) {
+    static_assert(1202 * 27602 == emu::limits::picturePixels.value + 4);
+    for (const std::string option : {"--png", "--anim"}) {
+        SCOPED_TRACE(option);
+        const std::string file = folder.file("p") + (option == "--png" ? "@50" : "@0-100");
+        EXPECT_EQ(run(100, {option, file, "--screen", "1202x27602"}, emu::linkedPlugin()), 2);
+        EXPECT_EQ(err.str(), "retinue-host: " + option + " at 1202x27602: " +
+                                 emu::refusal(emu::limits::picturePixels) + "\n");
+        EXPECT_EQ(folder.entries(), std::set<std::string>{"s.keys"});
+    }
+    EXPECT_EQ(
+        run(100, {"--png", folder.file("p.png@50"), "--screen", "32767x1"}, emu::linkedPlugin()), 0)
+        << err.str();
+}
+
+// An animation is held to its frames, and to their pixels in all, as it takes them: at each
+// value it is drawn, and a frame past it is refused, before any is drawn, with nothing written.
+struct AnimationEdge {
+    const char* name;
+    const emu::Limit& limit;
+    std::uint64_t frames;  // at the value, of a millisecond each
+    const char* screen;    // at the value
+    const char* past;      // the screen one past it, or none for one frame more
+};
+
+class AnimationLimits : public PictureLimits,
+                        public ::testing::WithParamInterface<AnimationEdge> {};
+
+TEST_P(AnimationLimits, AtTheValueAnAnimationIsDrawnAndPastItRefused) {
+    const AnimationEdge& edge = GetParam();
+    const emu::Plugin plugin{registers<everyFrameAnew>, nothingToReset, {}};
+    std::string drawn;
+    for (const bool past : {false, true}) {
+        SCOPED_TRACE(past ? "past it" : "at its value");
+        const std::uint64_t frames = edge.frames + (past && edge.past == nullptr ? 1 : 0);
+        const std::string arg = folder.file("a.gif") + "@0-" + std::to_string(frames);
+        const int status = run(frames,
+                               {"--anim", arg, "--frame-ms", "1", "--screen",
+                                past && edge.past != nullptr ? edge.past : edge.screen},
+                               plugin);
+        if (!past) {
+            EXPECT_EQ(status, 0) << err.str();
+            drawn = program::read(folder.file("a.gif"));
+            EXPECT_THAT(drawn, ::testing::StartsWith("GIF89a"));
+            continue;
+        }
+        EXPECT_EQ(status, 2);
+        EXPECT_EQ(err.str(),
+                  "retinue-host: --anim " + arg + ": " + emu::refusal(edge.limit) + "\n");
+        EXPECT_EQ(folder.entries(), (std::set<std::string>{"s.keys", "a.gif"}))
+            << "nothing is left beside the earlier animation";
+        EXPECT_TRUE(program::read(folder.file("a.gif")) == drawn)
+            << "the earlier animation changed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AnimationLimits,
+                         ::testing::Values(
+                             // 10 frames of 25000000 pixels; then 10 of 25005000
+                             AnimationEdge{"Pixels", emu::limits::animationPixels, 10, "5000x5000",
+                                           "5000x5001"},
+                             AnimationEdge{"Frames", emu::limits::animationFrames,
+                                           emu::limits::animationFrames.value, "1x1", nullptr}),
+                         CaseName());
 
 }  // namespace

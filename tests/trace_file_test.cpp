@@ -191,6 +191,134 @@ TEST(TraceComparison, CutsALongLineAndShowsWhereItParts) {
     }
 }
 
+// The report of two traces that part, A and B, with one event of context.
+std::string partingReport(const std::string& a, const std::string& b) {
+    emu::TextSource source(a);
+    emu::TraceComparison comparison(source, 1);
+    comparison.write(b.data(), b.size());
+    EXPECT_FALSE(comparison.finish()) << "they don't part";
+    return comparison.report("A", "B");
+}
+
+// Whether `text` is UTF-8 that a terminal shows as it is: no byte that isn't UTF-8, and no control
+// character (C0 but the line feed, DEL, C1) nor a mark or override of text direction, any of
+// which can move the cursor, change colours, or reorder what follows.
+::testing::AssertionResult terminalSafe(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        std::uint32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
+        if (lead >= 0x80 && (lead < 0xC2 || lead > 0xF4 || i + length > text.size()))
+            return ::testing::AssertionFailure() << "a bad lead byte at " << i;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto c = static_cast<unsigned char>(text[i + k]);
+            if ((c & 0xC0) != 0x80)
+                return ::testing::AssertionFailure() << "a character cut short at " << i;
+            code = code << 6 | (c & 0x3Fu);
+        }
+        const bool control = (code < 0x20 && code != '\n') || (code >= 0x7F && code < 0xA0);
+        const bool direction = (code >= 0x200E && code <= 0x200F) ||
+                               (code >= 0x202A && code <= 0x202E) ||
+                               (code >= 0x2066 && code <= 0x2069);
+        if (control || direction)
+            return ::testing::AssertionFailure()
+                   << "U+" << std::hex << code << " at " << std::dec << i;
+        i += length;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A hostile trace reaches the terminal as its JSON would write it: a control character as
+// \uXXXX, and a byte that isn't UTF-8 as \u00XX, wherever the report shows its line.
+TEST(TraceComparison, ShowsEachLineWithWhatATerminalWouldActOnEscaped) {
+    struct Case {
+        std::string bytes;  // in a trace line, where the report shows it
+        std::string shown;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"\x1b[31mred", "\\u001b[31mred"},  // an escape sequence
+             {"\a", "\\u0007"},                  // the bell
+             {std::string(1, '\0'), "\\u0000"},  // a NUL
+             {"\x7f", "\\u007f"},                // DEL
+             {"\xff", "\\u00ff"},                // no UTF-8
+             {"\xc3(", "\\u00c3("},              // a lead byte with no continuation
+             {"\xc2\x9b"
+              "31m",
+              "\\u009b31m"},  // C1's CSI, as UTF-8
+             {"\xe2\x80\xae"
+              "txet",
+              "\\u202etxet"},                 // a right-to-left override
+             {"caf\xc3\xa9", "caf\xc3\xa9"},  // a character as it is
+         }) {
+        const std::string& bytes = c.bytes;
+        const std::string& shown = c.shown;
+        SCOPED_TRACE(shown);
+        const std::string line = "{\"ev\":\"fault\",\"frame\":1,\"what\":\"" + bytes + "\"}\n";
+        const std::string a = line + replaced(line, "\"}", "A\"}") + line;
+        const std::string b = line + replaced(line, "\"}", "B\"}") + line;
+        const std::string report = partingReport(a, b);
+        EXPECT_TRUE(terminalSafe(report)) << report;
+        const std::string escaped = "\"what\":\"" + shown;
+        expectInOrder(report, {"in both:\n", escaped + "\"}", "A has:\n", escaped + "A\"}",
+                               escaped + "\"}", "B has:\n", escaped + "B\"}", escaped + "\"}"});
+    }
+}
+
+// A long line is cut where a character starts, at each of its cuts: its start, the bytes about
+// the difference, and the start of a line shown before it; so no character is split, and what is
+// shown and what is left out add up to the line.
+TEST(TraceComparison, CutsALongLineOfManyByteCharactersBetweenThem) {
+    struct Width {
+        std::string character, other;  // the same but for the last byte
+    };
+    const std::string head = "{\"ev\":\"fault\",\"frame\":1,\"what\":\"";
+    for (const Width& w : std::vector<Width>{{"\xc3\xa9", "\xc3\xa8"},
+                                             {"\xe2\x82\xac", "\xe2\x82\xad"},
+                                             {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x81"}})
+        for (std::size_t shift = 0; shift < w.character.size(); ++shift) {
+            SCOPED_TRACE(std::to_string(w.character.size()) + "-byte characters, shifted " +
+                         std::to_string(shift));
+            // a line before the difference, longer than a line shows, and the one where they
+            // part, of a hundred KB or more, the difference within the last 64 KB they share,
+            // which holds the lines shown before it
+            auto line = [&](int characters) {
+                std::string text = head + std::string(shift, 'x');
+                for (int i = 0; i < characters; ++i)
+                    text += w.character;
+                return text + "\"}";
+            };
+            const std::string before = line(150), text = line(40'000);
+            const std::size_t at = head.size() + shift + 5000 * w.character.size();
+            std::string changed = text;
+            changed.replace(at, w.character.size(), w.other);
+            const std::string a = before + "\n" + text + "\n";
+            const std::string b = before + "\n" + changed + "\n";
+            const std::string report = partingReport(a, b);
+            EXPECT_TRUE(terminalSafe(report)) << report;
+            EXPECT_EQ(report.find("\\u"), std::string::npos) << "a character escaped:\n" << report;
+            // each line shown, and what it leaves out
+            std::istringstream lines(report);
+            int cut = 0;
+            for (std::string shown; std::getline(lines, shown);) {
+                if (!shown.starts_with("    ")) continue;
+                const std::size_t number = std::stoul(shown);
+                shown.erase(0, shown.find("  ", 4) + 2);
+                std::uint64_t bytes = 0;
+                for (std::size_t from = 0;;) {
+                    const std::size_t marker = shown.find("[...", from);
+                    bytes += std::min(marker, shown.size()) - from;
+                    if (marker == std::string::npos) break;
+                    const std::size_t end = shown.find(" bytes...]", marker);
+                    bytes += std::stoull(shown.substr(marker + 4, end - marker - 4));
+                    from = end + 10;
+                    ++cut;
+                }
+                EXPECT_EQ(bytes, (number == 1 ? before : text).size()) << shown;
+            }
+            EXPECT_EQ(cut, 5) << "the line before, and the parting line on each side:\n" << report;
+        }
+}
+
 // ---- compressed on a thread of its own
 
 // Bytes written apart reach the output whole and in order, however they are cut: what the
@@ -445,6 +573,81 @@ TEST_F(TraceFiles, AZstdTraceCarriesItsContentChecksum) {
     EXPECT_EQ(diff({folder.file("plain.jsonl"), bad}), 2);
     EXPECT_EQ(err.str(), "retinue-host: " + bad +
                              ": the zstd data is damaged: Restored data doesn't match checksum\n");
+}
+
+// A stream may carry no check of its content (zstd --no-check, xz --check=none), so damage to it
+// can't be told from a difference: a report that such a trace parts from another says it was read
+// unchecked, and a report of a checked one never does.
+struct Packing {
+    const char* name;
+    const char* pack;  // standard input to standard output
+    const char* data;  // what the host calls it
+    bool checked;
+};
+
+class Packings : public TraceFiles, public ::testing::WithParamInterface<Packing> {
+  protected:
+    // `text` packed as the case packs it, in the folder as NAME.
+    std::string packed(const std::string& name, const std::string& text) {
+        folder.write(name + ".plain", text);
+        const std::string file = folder.file(name);
+        EXPECT_EQ(shell(std::string(GetParam().pack) + " < '" + file + ".plain' > '" + file + "'"),
+                  0);
+        return file;
+    }
+};
+
+TEST_P(Packings, AReportSaysWhenATraceWasReadUnchecked) {
+    const std::string plain = plainTrace();
+    const std::string same = packed("same", plain);
+    EXPECT_EQ(diff({folder.file("plain.jsonl"), same}), 0) << err.str();
+    const std::string other = packed("other", replaced(plain, "\"frame\":100,", "\"frame\":99,"));
+    const std::string note = other + ": read unchecked: its " + GetParam().data +
+                             " data carries no check of its content, so damage to it would read "
+                             "as a difference\n";
+    for (const auto& args : {std::vector<std::string>{folder.file("plain.jsonl"), other},
+                             std::vector<std::string>{other, folder.file("plain.jsonl")}}) {
+        EXPECT_EQ(diff(args), 1) << err.str();
+        EXPECT_THAT(out.str(), ::testing::StartsWith("the traces part at line "));
+        if (GetParam().checked)
+            EXPECT_THAT(out.str(), ::testing::Not(HasSubstr("unchecked")));
+        else
+            EXPECT_THAT(out.str(), ::testing::EndsWith(note));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Packings,
+    ::testing::Values(Packing{"Zstd", "zstd -qc", "zstd", true},
+                      Packing{"ZstdNoCheck", "zstd -qc --no-check", "zstd", false},
+                      Packing{"Xz", "xz -0c", "xz", true},
+                      Packing{"XzNoCheck", "xz -0c --check=none", "xz", false}),
+    CaseName());
+
+// Wherever a byte of a zstd trace without checksums is changed, diff says that it is damaged, or
+// that the traces part and the trace was read unchecked: never a plain difference.
+TEST_F(TraceFiles, ADamagedUncheckedTraceIsNeverAPlainDifference) {
+    plainTrace();
+    ASSERT_EQ(shell("zstd -qc --no-check < '" + folder.file("plain.jsonl") + "' > '" +
+                    folder.file("t.zst") + "'"),
+              0);
+    const std::string whole = program::read(folder.file("t.zst"));
+    int parted = 0;
+    for (std::size_t at = 0; at < whole.size(); at += whole.size() / 60 + 1) {
+        std::string damaged = whole;
+        damaged[at] = static_cast<char>(damaged[at] ^ 0x10);
+        const std::string bad = folder.write("bad.zst", damaged);
+        const int status = diff({folder.file("plain.jsonl"), bad});
+        SCOPED_TRACE("byte " + std::to_string(at) + " of " + std::to_string(whole.size()) +
+                     ", exit status " + std::to_string(status) + ":\n" + out.str() + err.str());
+        if (status == 1) {
+            ++parted;
+            EXPECT_THAT(out.str(), HasSubstr(bad + ": read unchecked: "));
+        } else {
+            EXPECT_EQ(status, 2);
+        }
+    }
+    EXPECT_GT(parted, 0) << "no damage read as other bytes: the case is not held";
 }
 
 // Bytes after a compressed trace's last stream: read as the format's own tool reads them, or

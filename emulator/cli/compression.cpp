@@ -293,6 +293,11 @@ class ZstdDecoder final : public Decoder {
                     break;
                 }
                 frameOpen_ = true;
+                frameStart_ = true;
+            }
+            if (frameStart_) {
+                noteChecksum();
+                frameStart_ = false;
             }
             const std::string_view bytes = input();
             // a call that filled its output may have more to give before it needs input
@@ -308,8 +313,20 @@ class ZstdDecoder final : public Decoder {
     }
 
   private:
+    // A frame of content says in its header's descriptor, the byte after its magic number,
+    // whether a checksum ends it (bit 2); a skippable frame has no content to check.
+    void noteChecksum() {
+        constexpr std::size_t descriptor = 4;
+        const std::string_view header = input(descriptor + 1);
+        if (header.size() > descriptor &&
+            header.starts_with(magicNumbers[static_cast<std::size_t>(Compression::zstd)]) &&
+            (static_cast<unsigned char>(header[descriptor]) & 0x04) == 0)
+            readUnchecked();
+    }
+
     ZSTD_DCtx* context_;
-    bool frameOpen_ = true;  // a frame is begun and not ended; the first at the file's start
+    bool frameOpen_ = true;   // a frame is begun and not ended; the first at the file's start
+    bool frameStart_ = true;  // and nothing of it is decompressed yet
     bool outputFull_ = false;
     bool finished_ = false;
 };
@@ -357,6 +374,8 @@ class XzDecoder final : public Decoder {
             take(bytes.size() - stream_.avail_in);
             if (ret == LZMA_STREAM_END) {
                 streamOpen_ = false;
+                // known once the stream's header is read, and surely at its end
+                if (lzma_get_check(&stream_) == LZMA_CHECK_NONE) readUnchecked();
             } else if (ret == LZMA_BUF_ERROR ||
                        (ret == LZMA_OK && bytes.empty() && stream_.avail_out == size)) {
                 cutShort();

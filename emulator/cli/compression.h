@@ -83,6 +83,10 @@ class Decoder : public ByteSource {
     Decoder(const Decoder&) = delete;
     Decoder& operator=(const Decoder&) = delete;
 
+    // Whether a stream read so far carries no check of its content, as zstd's frames may not
+    // (zstd --no-check) and xz's streams (xz --check=none): damage to it reads as other bytes.
+    bool unchecked() const { return unchecked_; }
+
   protected:
     Decoder(ByteSource& in, Compression compression);
     // The compressed bytes not yet taken, at least `least` of them unless the input ends first:
@@ -95,6 +99,7 @@ class Decoder : public ByteSource {
     bool anotherStream();
     [[noreturn]] void cutShort() const;
     [[noreturn]] void damaged(const std::string& why) const;
+    void readUnchecked() { unchecked_ = true; }
 
   private:
     std::string name() const;  // "zstd"
@@ -105,6 +110,7 @@ class Decoder : public ByteSource {
     std::size_t at_ = 0, end_ = 0;
     std::uint64_t taken_ = 0;  // bytes of the input taken, in all
     bool ended_ = false;
+    bool unchecked_ = false;
 };
 
 // A decoder of `c` from `in`; null for none, or one this build can't read.

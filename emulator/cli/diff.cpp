@@ -23,6 +23,15 @@ constexpr std::uint32_t mostContext = 1000;
 // What is read of the second trace at once.
 constexpr std::size_t readPieceSize = 1 << 18;
 
+// The line that closes a report of a trace read without a check: damage to it can't be told from
+// a difference, which the report says rather than leave it to the exit status.
+std::string uncheckedNote(const std::string& path, const TraceInput& trace) {
+    if (!trace.unchecked()) return "";
+    return inputName(path) + ": read unchecked: its " +
+           std::string(compressionNames[static_cast<std::size_t>(trace.compression())].name) +
+           " data carries no check of its content, so damage to it would read as a difference\n";
+}
+
 int diffTraces(const DiffRequest& request, std::ostream& out, std::ostream& err) {
     if (request.first == "-" && request.second == "-")
         throw UsageError("A and B are both standard input; give one of them a file");
@@ -46,7 +55,8 @@ int diffTraces(const DiffRequest& request, std::ostream& out, std::ostream& err)
         out << inputName(request.first) << " and " << inputName(request.second) << ": the same "
             << comparison.sameEvents() << (comparison.sameEvents() == 1 ? " event\n" : " events\n");
     else
-        out << comparison.report(inputName(request.first), inputName(request.second));
+        out << comparison.report(inputName(request.first), inputName(request.second))
+            << uncheckedNote(request.first, first) << uncheckedNote(request.second, second);
     out.flush();
     // 1 says they differ: a report that can't be written says nothing of them
     if (!out) return failedStandardOutput(err, errno, 2);

@@ -15,6 +15,7 @@
 #include "host/host.h"
 #include "picture/animation.h"
 #include "picture/picture.h"
+#include "record/limits.h"
 #include "record/scenario.h"
 #include "record/story.h"
 #include "record/trace.h"
@@ -27,7 +28,8 @@ namespace {
 // ---- what the frames show that the outputs want
 
 // The frames an animation takes as the run shows them: one that shows the same as the frame
-// taken before it only lengthens that one.
+// taken before it only lengthens that one. Frames past what an animation may hold are refused as
+// they are taken, before any is drawn.
 class AnimationTake {
   public:
     explicit AnimationTake(const AnimationArg& arg) : arg_(arg) {}
@@ -42,6 +44,10 @@ class AnimationTake {
             if (screen.draws == frames_.back().screen.draws) return;
             frames_.back().ms = from - from_;
         }
+        if (frames_.size() == limits::animationFrames.value) refuse(limits::animationFrames);
+        pixels_ +=
+            static_cast<std::uint64_t>(screen.width) * static_cast<std::uint64_t>(screen.height);
+        if (pixels_ > limits::animationPixels.value) refuse(limits::animationPixels);
         frames_.push_back({screen, 0});
         from_ = from;
     }
@@ -53,11 +59,16 @@ class AnimationTake {
     }
 
   private:
+    [[noreturn]] void refuse(const Limit& limit) const {
+        throw UsageError("--anim " + printable(arg_.text) + ": " + refusal(limit));
+    }
+
     const AnimationArg& arg_;
     std::vector<AnimationFrame> frames_;
     std::uint64_t first_ = 0;  // the frame shown at FROM, from which every Nth is taken
     bool started_ = false;
-    std::uint64_t from_ = 0;  // when the last frame taken began to show
+    std::uint64_t from_ = 0;    // when the last frame taken began to show
+    std::uint64_t pixels_ = 0;  // of the frames taken
 };
 
 // The screens each --png and --anim takes; a frame is shown from its start until the next one

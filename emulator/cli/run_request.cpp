@@ -6,6 +6,7 @@
 #include "cli/compression.h"
 #include "cli/device_names.h"
 #include "picture/picture.h"
+#include "record/limits.h"
 
 namespace emu {
 
@@ -36,6 +37,7 @@ std::string tracedKinds() {
 std::uint32_t eventMask(const OptionValue& value) {
     std::uint32_t mask = eventBit(EventKind::fault);
     if (value.text() == "none") return mask;
+    if (value.text() == "all") return allEvents;
     std::string_view rest = value.text();
     while (true) {
         const std::size_t comma = rest.find(',');
@@ -44,6 +46,7 @@ std::uint32_t eventMask(const OptionValue& value) {
             value.fail("faults are always traced; LIST names the other kinds, of " + tracedKinds());
         if (name == "none")
             value.fail("none stands alone: it traces the faults alone, and takes no other kind");
+        if (name == "all") value.fail("all stands alone: it traces every kind, and takes no other");
         std::size_t k = 0;
         while (k < std::size(eventKindNames) && eventKindNames[k] != name)
             ++k;
@@ -198,15 +201,18 @@ std::vector<Option<RunRequest>> runOptions(const Plugin& linked) {
          .read = [](R& r, const V& v) { r.story = outputPath(v, "stories"); }},
         {.name = "--png",
          .value = "FILE@MS",
-         .help = pictureHelp("draws the frame shown at MS ms to FILE as a PNG, on screens up "
-                             "to " +
-                             size(largestPictureSide, largestPictureSide)),
+         .help = pictureHelp("draws the frame shown at MS ms to FILE as a PNG, on screens of "
+                             "up to " +
+                             std::to_string(limits::picturePixels.value) + " pixels and " +
+                             std::to_string(largestPictureSide) + " a side"),
          .read = [](R& r, const V& v) { r.pictures.push_back(pictureArg(v)); },
          .repeatable = true},
         {.name = "--anim",
          .value = "FILE@FROM-TO[/N]",
          .help = pictureHelp("draws the frames shown from FROM to TO ms to FILE as a looping "
-                             "GIF, each for its virtual time; /N takes every Nth frame"),
+                             "GIF, each for its virtual time; /N takes every Nth frame; up to " +
+                             std::to_string(limits::animationFrames.value) + " frames of " +
+                             std::to_string(limits::animationPixels.value) + " pixels in all"),
          .read = [](R& r, const V& v) { r.animations.push_back(animationArg(v)); },
          .repeatable = true},
         {.name = "--show",
@@ -215,7 +221,7 @@ std::vector<Option<RunRequest>> runOptions(const Plugin& linked) {
         {.name = "--events",
          .value = "LIST",
          .help = "traces only the kinds in LIST, of " + tracedKinds() +
-                 "; faults always, and alone with none",
+                 "; all is every kind; faults always, and alone with none",
          .byDefault = "all",
          .read = [](R& r, const V& v) { r.options.events = eventMask(v); }},
         {.name = "--start-tick",
@@ -286,6 +292,12 @@ void checkDrawn(const char* option, bool asked, const Options& options) {
         throw UsageError(std::string(option) + ": pictures are drawn at screens of " + size(1, 1) +
                          " to " + size(largestPictureSide, largestPictureSide) + ", not " +
                          size(options.screenWidth, options.screenHeight));
+    const auto pixels = static_cast<std::uint64_t>(options.screenWidth) *
+                        static_cast<std::uint64_t>(options.screenHeight);
+    if (pixels > limits::picturePixels.value)
+        throw UsageError(std::string(option) + " at " +
+                         size(options.screenWidth, options.screenHeight) + ": " +
+                         refusal(limits::picturePixels));
 }
 
 }  // namespace

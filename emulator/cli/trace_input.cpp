@@ -105,13 +105,13 @@ TraceInput::TraceInput(std::string path) : path_(std::move(path)) {
     try {
         file_ = std::make_unique<File>(path_);
         std::string magic = readSome(*file_, magicBytes);
-        const Compression compression = compressionOfData(magic);
-        if (!compressionBuilt(compression))
+        compression_ = compressionOfData(magic);
+        if (!compressionBuilt(compression_))
             fail(std::string("a ") +
-                 std::string(compressionNames[static_cast<int>(compression)].name) +
+                 std::string(compressionNames[static_cast<int>(compression_)].name) +
                  " file, which this host can't read; the Linux host can");
         stored_ = std::make_unique<Prefixed>(std::move(magic), *file_);
-        decoder_ = makeDecoder(compression, *stored_);
+        decoder_ = makeDecoder(compression_, *stored_);
         ByteSource& bytes = decoder_ ? static_cast<ByteSource&>(*decoder_) : *stored_;
         head = readSome(bytes, eventStart.size());
         trace_ = std::make_unique<Prefixed>(head, bytes);

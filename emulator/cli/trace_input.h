@@ -26,6 +26,10 @@ class TraceInput final : public ByteSource {
     // Reads a compressed trace on to its end, so that the check of each of its streams is
     // verified, and throws as read() does when one fails. A plain trace has none: nothing is read.
     void verifyToEnd();
+    // What it was read in, and whether a stream of it carried no check of its content, read so
+    // far: a plain trace has none to carry.
+    Compression compression() const { return compression_; }
+    bool unchecked() const { return decoder_ != nullptr && decoder_->unchecked(); }
 
   private:
     class File;
@@ -33,6 +37,7 @@ class TraceInput final : public ByteSource {
     [[noreturn]] void fail(const std::string& why) const;
 
     std::string path_;
+    Compression compression_ = Compression::none;
     std::unique_ptr<File> file_;
     std::unique_ptr<Prefixed> stored_;  // the file's bytes, its magic number read and given again
     std::unique_ptr<Decoder> decoder_;  // those bytes unpacked, when they are packed

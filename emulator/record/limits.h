@@ -43,6 +43,17 @@ inline constexpr Limit keyChanges{"key-changes", 1'000'000, Unit::count,
                                   "more than the {} key changes a scenario may hold, a tap two"};
 inline constexpr Limit endMs{"end-ms", 1'000'000'000'000, Unit::ms,
                              "an end past the {} a scenario may last"};
+// run's pictures, each held to them before it is drawn. A picture is drawn whole in memory, 4
+// bytes a pixel, and an animation's frame in 16: an 8K screen is half a gigabyte. Its frames are
+// drawn one after another, twice, at some 10 ns a pixel, and are kept until then as what they
+// show, a few KB each: their pixels bound the time, and their count the memory at tiny screens.
+inline constexpr Limit picturePixels{"picture-pixels", 7680 * 4320, Unit::count,
+                                     "more than the {} pixels a picture may have"};
+inline constexpr Limit animationPixels{"animation-pixels", 250'000'000, Unit::count,
+                                       "frames of more than the {} pixels an animation may have "
+                                       "in all"};
+inline constexpr Limit animationFrames{"animation-frames", 10'000, Unit::count,
+                                       "more than the {} frames an animation may have"};
 // the page's: a link as it unpacks, a step of the debugger, the marks of a session and a find's
 // text
 inline constexpr Limit linkBytes{"link-bytes", scenarioBytes.value, Unit::bytes,
@@ -55,8 +66,9 @@ inline constexpr Limit marks{"marks", 262'144, Unit::count, "past the {} marks a
 inline constexpr Limit findTextBytes{"find-text-bytes", 64ull << 10, Unit::bytes,
                                      "longer than the {} a find's text may be"};
 
-inline constexpr std::array all = {&scenarioBytes, &lineBytes,  &frameRuns, &keyChanges,   &endMs,
-                                   &linkBytes,     &stepFrames, &marks,     &findTextBytes};
+inline constexpr std::array all = {
+    &scenarioBytes,   &lineBytes,       &frameRuns, &keyChanges, &endMs, &picturePixels,
+    &animationPixels, &animationFrames, &linkBytes, &stepFrames, &marks, &findTextBytes};
 
 }  // namespace limits
 

@@ -217,10 +217,11 @@ constexpr Instruction instructions[] = {
 };
 
 // The line's own text: the bytes before its line feed, less a comment; a byte-order mark or a
-// carriage return where a line can't have one is refused.
-std::string_view lineText(int line, std::string_view text) {
-    if (text.size() > limits::lineBytes.value)
-        throw ScenarioError(line, refusal(limits::lineBytes));
+// carriage return where a line can't have one is refused. `fed` says a line feed ends it, so a
+// carriage return just before it is the line's end, \r\n, which its length leaves out.
+std::string_view lineText(int line, std::string_view text, bool fed) {
+    const std::size_t length = text.size() - (fed && text.ends_with('\r') ? 1 : 0);
+    if (length > limits::lineBytes.value) throw ScenarioError(line, refusal(limits::lineBytes));
     if (text.starts_with(byteOrderMark))
         throw ScenarioError(line, line == 1 ? "a second byte-order mark (U+FEFF); a file "
                                               "starts with one at most"
@@ -250,7 +251,8 @@ Scenario parseScenario(std::string_view text) {
     while (!text.empty()) {
         ++r.line;
         const std::size_t newline = text.find('\n');
-        const std::string_view current = lineText(r.line, text.substr(0, newline));
+        const std::string_view current =
+            lineText(r.line, text.substr(0, newline), newline != std::string_view::npos);
         text = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
 
         words(current, w);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "base/quote.h"
+
 namespace emu {
 
 namespace {
@@ -45,12 +47,37 @@ std::string_view frameOf(std::string_view line) {
     return line.substr(from, end - from);
 }
 
-// The first `size` bytes of `text`, or fewer, so as not to end inside a UTF-8 character.
+// A UTF-8 character is a lead byte and up to three continuation bytes, 10xxxxxx.
+bool continuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+constexpr std::size_t longestCharacter = 4;
+
+// The first `size` bytes of `text`, or fewer, so as not to end inside a UTF-8 character, whatever
+// follows them: a character whose lead byte lies in them but not all its continuation bytes is
+// left out.
 std::string_view startOf(std::string_view text, std::size_t size) {
-    if (size >= text.size()) return text;
-    while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80)
-        --size;
-    return text.substr(0, size);
+    size = std::min(size, text.size());
+    std::size_t lead = size;
+    while (lead > 0 && size - lead < longestCharacter - 1 && continuation(text[lead - 1]))
+        --lead;
+    if (lead == 0) return text.substr(0, size);
+    --lead;
+    const auto byte = static_cast<unsigned char>(text[lead]);
+    const std::size_t length = byte >= 0xF8   ? 1  // never a lead byte
+                               : byte >= 0xF0 ? 4
+                               : byte >= 0xE0 ? 3
+                               : byte >= 0xC0 ? 2
+                                              : 1;
+    return text.substr(0, lead + length > size ? lead : size);
+}
+
+// How many bytes at the start of `text`, cut from a line, belong to a character begun before it.
+std::size_t partOfACharacter(std::string_view text) {
+    std::size_t n = 0;
+    while (n < text.size() && n < longestCharacter - 1 && continuation(text[n]))
+        ++n;
+    return n;
 }
 
 // "[...N bytes...]", where N bytes of a line are left out.
@@ -101,12 +128,18 @@ std::vector<std::string> TraceComparison::Tail::shown() const {
         if (line.length <= shownBytes || i > 0 || column_ + aroundBytes <= shownBytes) {
             out.push_back(shownLine(line.head, line.length));
         } else {
-            // its start, and the bytes about the difference, which lies past it
+            // its start, and the bytes about the difference, which lies past it; each piece cut
+            // where a character starts
             const std::string_view start = startOf(line.head, shownBytes / 2);
+            std::string_view around = line.around;
+            const std::size_t partial = partOfACharacter(around);
+            around.remove_prefix(partial);
+            const std::uint64_t aroundFrom = line.aroundFrom + partial;
+            if (aroundFrom + around.size() < line.length) around = startOf(around, around.size());
             std::string text(start);
-            text += leftOut(line.aroundFrom - start.size());
-            text += line.around;
-            const std::uint64_t shownTo = line.aroundFrom + line.around.size();
+            text += leftOut(aroundFrom - start.size());
+            text += around;
+            const std::uint64_t shownTo = aroundFrom + around.size();
             if (shownTo < line.length) text += leftOut(line.length - shownTo);
             out.push_back(std::move(text));
         }
@@ -244,7 +277,7 @@ std::string TraceComparison::report(std::string_view first, std::string_view sec
     auto show = [&](std::uint64_t number, std::string_view text) {
         const std::string digits = std::to_string(number);
         out.append(4 + width - digits.size(), ' ').append(digits).append("  ");
-        out.append(text).append("\n");
+        out.append(escapedAsJson(text)).append("\n");
     };
     const std::vector<std::string_view> before = lastLines(shared_, context_, !trimmed_);
     if (!before.empty()) out += "before it, in both:\n";
