@@ -1,0 +1,37 @@
+// What browser.mjs's back ends share: a page of the two driver libraries, whose pages answer
+// alike, and a browser that ends when this process does.
+import { spawn } from 'node:child_process';
+
+// The interface's names of keys, as the libraries name them: a character for those they
+// name so, and for Space, which puppeteer-core names so only over Chromium's protocol.
+const characters = { Comma: ',', Period: '.', Slash: '/', Space: ' ' };
+
+// `page`, a playwright-core or a puppeteer-core page, as browser.mjs drives it.
+export function drivenPage(page) {
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  return {
+    errors: () => errors,
+    goto: (url) => page.goto(url),
+    // the function is called with its arguments in the page: each library hands it one
+    evaluate: (source, args) => page.evaluate(`(${source})(...${JSON.stringify(args)})`),
+    async keys(list) {
+      for (const { down, key } of list) {
+        const name = characters[key] ?? key;
+        await (down ? page.keyboard.down(name) : page.keyboard.up(name));
+      }
+    },
+    click: (x, y) => page.mouse.click(x, y),
+    close: () => page.close(),
+  };
+}
+
+// The browser whose process group is `group` is ended within a second of this process's end,
+// however this process ends: a test killed at its time-out leaves no browser behind.
+export function outlive(group) {
+  const watch = spawn('sh', ['-c',
+    'while kill -0 "$1" 2>/dev/null; do sleep 1; done; kill -TERM -- "-$2" 2>/dev/null', 'outlive',
+    String(process.pid), String(group)], { detached: true, stdio: 'ignore' });
+  watch.unref();
+}
