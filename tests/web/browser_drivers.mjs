@@ -6,8 +6,9 @@ import { spawn } from 'node:child_process';
 // name so, and for Space, which puppeteer-core names so only over Chromium's protocol.
 const characters = { Comma: ',', Period: '.', Slash: '/', Space: ' ' };
 
-// `page`, a playwright-core or a puppeteer-core page, as browser.mjs drives it.
-export function drivenPage(page) {
+// `page`, a playwright-core or a puppeteer-core page, as browser.mjs drives it; `keys` names
+// the keys its library names otherwise.
+export function drivenPage(page, keys = {}) {
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
@@ -18,7 +19,7 @@ export function drivenPage(page) {
     evaluate: (source, args) => page.evaluate(`(${source})(...${JSON.stringify(args)})`),
     async keys(list) {
       for (const { down, key } of list) {
-        const name = characters[key] ?? key;
+        const name = keys[key] ?? characters[key] ?? key;
         await (down ? page.keyboard.down(name) : page.keyboard.up(name));
       }
     },

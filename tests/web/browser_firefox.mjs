@@ -14,9 +14,18 @@ export const firefoxPath = process.env.RETINUE_FIREFOX || '/usr/bin/firefox-esr'
 export async function firefoxBackEnd() {
   if (!existsSync(firefoxPath)) throw new Error(`${firefoxPath} is missing: install firefox-esr`);
   // puppeteer gives it a fresh profile, set for automation: no updates, no telemetry, no first
-  // run, none of its own connections
+  // run, none of its own connections. Started so, it takes 8.7 s of processor time to show the
+  // page; 6.5 s with fewer processes and none of the add-ons and lists a page from the disk
+  // never uses.
   const browser = await puppeteer.launch({
     browser: 'firefox', executablePath: firefoxPath, headless: true, handleSIGINT: false,
+    extraPrefsFirefox: {
+      'dom.ipc.processPrelaunch.enabled': false, 'fission.autostart': false,
+      'dom.ipc.processCount': 1, 'network.process.enabled': false, 'media.rdd-process.enabled': false,
+      'extensions.enabledScopes': 0, 'extensions.autoDisableScopes': 15,
+      'browser.safebrowsing.malware.enabled': false, 'browser.safebrowsing.phishing.enabled': false,
+      'browser.search.update': false,
+    },
   });
   outlive(browser.process().pid);
   return {
@@ -24,7 +33,9 @@ export async function firefoxBackEnd() {
     async newPage({ width, height }) {
       const page = await browser.newPage();
       await page.setViewport({ width, height });
-      return drivenPage(page);
+      // puppeteer-core sends Enter as WebDriver's U+E007, which is the keypad's Enter (its code
+      // NumpadEnter), and Firefox follows; the main Enter is U+E006
+      return drivenPage(page, { Enter: '\uE006' });
     },
   };
 }

@@ -14,9 +14,10 @@ import { outlive } from './browser_drivers.mjs';
 export const webkitDriverPath = process.env.RETINUE_WEBKIT_DRIVER || '/usr/bin/WebKitWebDriver';
 
 // The interface's names of keys, as WebDriver names them: a code point of its own for each key
-// that types no character.
+// that types no character. Enter is the main one, U+E006 (U+E007 is the keypad's, though WebKit
+// gives both the code Enter).
 const keyValues = {
-  Backspace: '\uE003', Enter: '\uE007', Shift: '\uE008', Escape: '\uE00C', Space: '\uE00D',
+  Backspace: '\uE003', Enter: '\uE006', Shift: '\uE008', Escape: '\uE00C', Space: '\uE00D',
   End: '\uE010', Home: '\uE011', ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014',
   ArrowDown: '\uE015', Comma: ',', Period: '.', Slash: '/',
 };

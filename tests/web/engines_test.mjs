@@ -2,8 +2,9 @@
 // scenario replays to its Linux trace byte for byte; a link opens on its frame, with the world
 // --world gives there; seek, step, find and the marks agree with the tour's Linux trace; and a
 // session played with the keys, saved as a scenario, runs natively to the page's own trace. All
-// of it in one browser, started once: Firefox and WebKit take one session at a time, so the
-// suite can't share theirs between its processes.
+// of it in one browser, started once, in three pages: Firefox and WebKit take one session at a
+// time, so the suite can't share theirs between its processes, and a page costs a second or two
+// of processor time to open.
 //
 //   node engines_test.mjs ENGINE DIST_DIR LINUX_HOST [--no-traces]
 //
@@ -25,14 +26,16 @@ const [engineName, distDir, linuxHost, ...options] = process.argv.slice(2);
 const scenarios = resolve(distDir, '../../scenarios');
 const work = mkdtempSync(join(tmpdir(), `retinue-${engineName}-`));
 let engine;
+let page;  // live play, then the scenarios replayed, then a session played with the keys
+let tourPage;  // the tour, opened as a link on its last frame
+
+const seconds = (since) => `${((performance.now() - since) / 1000).toFixed(1)} s`;
 
 before(async () => {
   const started = performance.now();
   engine = await openEngine(engineName, distDir);
-  const page = await engine.open();
-  console.log(`# ${engineName}: the browser started and the page ready in ${
-    ((performance.now() - started) / 1000).toFixed(1)} s`);
-  await page.close();
+  page = await engine.open();
+  console.log(`# ${engineName}: the browser started and the page ready in ${seconds(started)}`);
 });
 after(async () => {
   if (engine) await engine.close();
@@ -45,18 +48,16 @@ function run(scenario, ...args) {
   assert.equal(r.status, 0, r.stderr);
 }
 
-// The page's own verbs, window.retinue's, in `page`.
-const retinue = (page, verb, ...args) =>
-  page.evaluate((v, a) => window.retinue[v](...a), verb, args);
+// The page's own verbs, window.retinue's, in `on`.
+const retinue = (on, verb, ...args) => on.evaluate((v, a) => window.retinue[v](...a), verb, args);
 
-async function noErrors(page) {
-  assert.deepEqual(await page.errors(), [], 'nothing thrown in the page');
+async function noErrors(on) {
+  assert.deepEqual(await on.errors(), [], 'nothing thrown in the page');
 }
 
 test('every bundled scenario replays to the Linux trace, byte for byte', {
   skip: options.includes('--no-traces') && 'web.trace.* play them in this engine',
 }, async (t) => {
-  const page = await engine.open();
   for (const file of readdirSync(scenarios).filter((f) => f.endsWith('.keys')).sort()) {
     await t.test(file, async () => {
       const scenario = join(scenarios, file);
@@ -70,61 +71,68 @@ test('every bundled scenario replays to the Linux trace, byte for byte', {
       } finally {
         closeSync(out);
       }
-      const seconds = (performance.now() - started) / 1000;
+      const took = seconds(started);
       // the Linux host's diff names the first event at which they part
       const compared = spawnSync(linuxHost, ['diff', linux, web], { encoding: 'utf8' });
       assert.equal(compared.status, 0, compared.stdout + compared.stderr);
-      console.log(`# ${file} replayed and traced in ${seconds.toFixed(1)} s, the Linux trace byte for byte`);
+      console.log(`# ${file} replayed and traced in ${took}, the Linux trace byte for byte`);
     });
   }
   await noErrors(page);
-  await page.close();
 });
 
-// The tour and its Linux trace, shared by the tests below.
+// The tour and its Linux trace.
 const tourFile = join(scenarios, 'tour.keys');
 const tourText = readFileSync(tourFile, 'utf8');
 const tour = traceOf(linuxHost, tourFile, work);
-const tourLink = (frame) =>
-  `#v=1&frame=${frame}&name=tour.keys&keys=${deflateRawSync(Buffer.from(tourText)).toString('base64url')}`;
 
-test('a link opens paused on its frame, with the world --world gives there', async () => {
-  const frame = 1000;  // the first marine, armed thrice
-  const page = await engine.open({ hash: tourLink(frame) });
-  assert.equal(await retinue(page, 'frame'), frame);
-  assert.equal(await page.evaluate(() => document.getElementById('pause').textContent), 'Resume');
-  assert.match(await page.evaluate(() => document.getElementById('status').textContent),
-    new RegExp(`^Paused on tour\\.keys: frame ${frame} `));
-  assert.deepEqual(listedCalls(await retinue(page, 'calls')), tracedCalls(tour.events, frame));
-  // the tour, ending with that frame, as --world writes its world
+// The world as --world writes it at the end of `frame`: the tour's keys, ended then.
+function worldAt(frame) {
   const end = (frame + 1) * 16;
   const cut = tourText.split('\n')
     .filter((line) => !/^at (\d+)/.test(line) || Number(line.match(/^at (\d+)/)[1]) < end)
     .map((line) => (line.startsWith('end ') ? `end ${end}` : line)).join('\n');
   writeFileSync(join(work, 'cut.keys'), cut);
   run(join(work, 'cut.keys'), '--world', join(work, 'cut.json'));
-  const world = await page.download({ role: 'button', name: 'the world' });
-  assert.equal(world.name, 'tour.world.json');
-  assert.equal(world.bytes.toString('utf8'), readFileSync(join(work, 'cut.json'), 'utf8'));
-  // its frames before ran untraced: the trace starts at it, and its name says so
-  const trace = await page.download({ role: 'button', name: 'the trace' });
-  assert.equal(trace.name, `tour.frames-${frame}-${frame}.jsonl`);
-  assert.equal(JSON.parse(trace.bytes.toString('utf8').split('\n')[0]).frame, frame);
+  return readFileSync(join(work, 'cut.json'), 'utf8');
+}
 
-  // shared again, as this engine deflates it, and opened in a fresh page: the same frame and world
-  const fresh = await engine.open({ hash: await retinue(page, 'link') });
-  assert.equal(await retinue(fresh, 'frame'), frame);
-  assert.deepEqual(await retinue(fresh, 'view'), await retinue(page, 'view'));
+// `on` paused on `frame`, as the face, the status, the list of calls and the world say, each as
+// the Linux build has it; and the trace kept, which starts at `first`.
+async function pausedOn(on, frame, first) {
+  assert.equal(await retinue(on, 'frame'), frame);
+  assert.equal(await on.evaluate(() => document.getElementById('pause').textContent), 'Resume');
+  assert.match(await on.evaluate(() => document.getElementById('status').textContent),
+    new RegExp(`^(Paused on|Replayed) tour\\.keys: frame ${frame} of \\d+ played`));
+  assert.deepEqual(listedCalls(await retinue(on, 'calls')), tracedCalls(tour.events, frame));
+  const world = await on.download({ role: 'button', name: 'the world' });
+  assert.equal(world.name, 'tour.world.json');
+  assert.equal(world.bytes.toString('utf8'), worldAt(frame));
+  // the frames before the link's ran untraced: the trace starts at it, and its name says so
+  const trace = await on.download({ role: 'button', name: 'the trace' });
+  assert.equal(trace.name, `tour.frames-${first}-${frame}.jsonl`);
+  assert.equal(JSON.parse(trace.bytes.toString('utf8').split('\n')[0]).frame, first);
+}
+
+test('a link opens paused on its frame, and one shared from there opens on that frame', async () => {
+  const keys = deflateRawSync(Buffer.from(tourText)).toString('base64url');
+  const started = performance.now();
+  tourPage = await engine.open({ hash: `#v=1&frame=${tour.last}&name=tour.keys&keys=${keys}` });
+  console.log(`# the tour opened as a link on its last frame, ${tour.last}, in ${seconds(started)}`);
+  await pausedOn(tourPage, tour.last, tour.last);
+  // a seek back, shared as this engine deflates it, and opened in a fresh page
+  const frame = 1000;  // the first marine, armed thrice
+  assert.equal(await retinue(tourPage, 'seek', frame), frame);
+  const fresh = await engine.open({ hash: await retinue(tourPage, 'link') });
+  await pausedOn(fresh, frame, frame);
+  assert.deepEqual(await retinue(fresh, 'view'), await retinue(tourPage, 'view'));
   await noErrors(fresh);
   await fresh.close();
-  await noErrors(page);
-  await page.close();
+  await noErrors(tourPage);
 });
 
 test('seek, step, find and the marks agree with the Linux trace', async () => {
-  const page = await engine.open({ hash: tourLink(tour.last) });
-  assert.equal(await retinue(page, 'frame'), tour.last);
-  const marks = await retinue(page, 'marks');
+  const marks = await retinue(tourPage, 'marks');
   const ofKind = (kind) => marks.filter((m) => m.kind === kind);
   assert.deepEqual(ofKind('spawn').map((m) => m.frame), callingFrames(tour.events, 'ped_create'));
   assert.deepEqual(ofKind('gone').map((m) => m.frame), callingFrames(tour.events, 'ped_delete'));
@@ -133,37 +141,37 @@ test('seek, step, find and the marks agree with the Linux trace', async () => {
   // a find, forwards from before the first frame and back from past the last
   const gives = callingFrames(tour.events, 'weapon_give');
   const found = [];
-  for (let at = -1; (at = await retinue(page, 'find', 'weapon_give', at, 1)) >= 0;) found.push(at);
+  for (let at = -1; (at = await retinue(tourPage, 'find', 'weapon_give', at, 1)) >= 0;) found.push(at);
   assert.deepEqual(found, gives);
-  assert.equal(await retinue(page, 'find', 'weapon_give', tour.last + 1, -1), gives.at(-1));
+  assert.equal(await retinue(tourPage, 'find', 'weapon_give', tour.last + 1, -1), gives.at(-1));
 
-  // a seek into the spawn grid, and steps by the keys, forwards and back: each frame shown, its
-  // calls the trace's
+  // a seek into the spawn grid, and steps by the keys and a button, forwards and back: each
+  // frame shown, its calls the trace's
   const shows = async (frame) => {
-    await page.waitFor((f) => window.retinue.frame() === f && window.retinue.calls().frame === f,
+    await tourPage.waitFor((f) => window.retinue.frame() === f && window.retinue.calls().frame === f,
       { args: [frame], what: `frame ${frame} shown` });
-    assert.deepEqual(listedCalls(await retinue(page, 'calls')), tracedCalls(tour.events, frame),
+    assert.deepEqual(listedCalls(await retinue(tourPage, 'calls')), tracedCalls(tour.events, frame),
       `the calls of frame ${frame}`);
   };
   const from = 355;
-  assert.equal(await retinue(page, 'seek', from), from);
+  assert.equal(await retinue(tourPage, 'seek', from), from);
   await shows(from);
-  await page.click({ name: 'The game screen' });
+  await tourPage.click({ name: 'The game screen' });
   for (const [key, frame] of [['Period', from + 1], ['Period', from + 2], ['Shift+Period', from + 12],
     ['Comma', from + 11], ['Shift+Comma', from + 1]]) {
-    await page.press(key);
+    await tourPage.press(key);
     await shows(frame);
   }
-  assert.equal(await retinue(page, 'step', -1), from);
+  assert.equal(await retinue(tourPage, 'step', -1), from);
   await shows(from);
-  await page.click({ role: 'button', name: 'Step forward a frame' });
+  await tourPage.click({ role: 'button', name: 'Step forward a frame' });
   await shows(from + 1);
-  await noErrors(page);
-  await page.close();
+  await noErrors(tourPage);
+  await tourPage.close();
 });
 
 test('a session played with the keys, saved as a scenario, runs natively to the page\'s trace', async () => {
-  const page = await engine.open();
+  await page.click({ role: 'button', name: 'Play' });  // from a fresh load of the plug-in
   await page.click({ name: 'The game screen' });
   const menu = () => page.evaluate(() => {
     const title = window.retinue.screen().draws.find((d) => d[0] === 1 && d[3] === 1);
@@ -182,7 +190,13 @@ test('a session played with the keys, saved as a scenario, runs natively to the 
         await new Promise((r) => setTimeout(r, 20));
       }
     }
-    assert.fail(`three taps of ${key} gave no ${what}; the menu shows '${await menu()}'`);
+    const seen = await page.evaluate(() => ({
+      held: Array.from(document.querySelectorAll('#keypad .held'), (b) => b.dataset.key).join(' '),
+      status: document.getElementById('status').textContent,
+      shown: document.visibilityState,
+    }));
+    assert.fail(`three taps of ${key} gave no ${what}; the menu shows '${await menu()}'; ` +
+      `the page: ${JSON.stringify(seen)}`);
   };
   await tapUntil('End', 'main menu', async () => (await menu()).startsWith('TOLVERANDISKEM'));
   await tapUntil('Enter', 'spawn grid', async () => (await menu()).startsWith('SPAWN BODYGUARD'));
@@ -210,5 +224,4 @@ test('a session played with the keys, saved as a scenario, runs natively to the 
   const lines = traced.bytes.toString('utf8').trimEnd().split('\n');
   assert.equal(JSON.parse(lines.at(-1)).frame, frame, 'up to the frame shown');
   await noErrors(page);
-  await page.close();
 });
