@@ -30,11 +30,14 @@ let page;  // live play, then the scenarios replayed, then a session played with
 let tourPage;  // the tour, opened as a link on its last frame
 
 const seconds = (since) => `${((performance.now() - since) / 1000).toFixed(1)} s`;
+// a laptop's page: WebKit composites its window in software on Xvfb, at 5 to 15 frames a second
+// at 1600 by 900 on a busy machine, and at 33 to 42 at this size
+const size = { width: 1024, height: 640 };
 
 before(async () => {
   const started = performance.now();
   engine = await openEngine(engineName, distDir);
-  page = await engine.open();
+  page = await engine.open(size);
   console.log(`# ${engineName}: the browser started and the page ready in ${seconds(started)}`);
 });
 after(async () => {
@@ -117,13 +120,13 @@ async function pausedOn(on, frame, first) {
 test('a link opens paused on its frame, and one shared from there opens on that frame', async () => {
   const keys = deflateRawSync(Buffer.from(tourText)).toString('base64url');
   const started = performance.now();
-  tourPage = await engine.open({ hash: `#v=1&frame=${tour.last}&name=tour.keys&keys=${keys}` });
+  tourPage = await engine.open({ ...size, hash: `#v=1&frame=${tour.last}&name=tour.keys&keys=${keys}` });
   console.log(`# the tour opened as a link on its last frame, ${tour.last}, in ${seconds(started)}`);
   await pausedOn(tourPage, tour.last, tour.last);
   // a seek back, shared as this engine deflates it, and opened in a fresh page
   const frame = 1000;  // the first marine, armed thrice
   assert.equal(await retinue(tourPage, 'seek', frame), frame);
-  const fresh = await engine.open({ hash: await retinue(tourPage, 'link') });
+  const fresh = await engine.open({ ...size, hash: await retinue(tourPage, 'link') });
   await pausedOn(fresh, frame, frame);
   assert.deepEqual(await retinue(fresh, 'view'), await retinue(tourPage, 'view'));
   await noErrors(fresh);
