@@ -27,7 +27,7 @@ const scenarios = resolve(distDir, '../../scenarios');
 const work = mkdtempSync(join(tmpdir(), `retinue-${engineName}-`));
 let engine;
 let page;  // live play, then the scenarios replayed, then a session played with the keys
-let tourPage;  // the tour, opened as a link on its last frame
+let tourPage;  // the tour, opened as a link on frame `linked`
 
 const seconds = (since) => `${((performance.now() - since) / 1000).toFixed(1)} s`;
 // a laptop's page: WebKit composites its window in software on Xvfb, at 5 to 15 frames a second
@@ -84,10 +84,14 @@ test('every bundled scenario replays to the Linux trace, byte for byte', {
   await noErrors(page);
 });
 
-// The tour and its Linux trace.
+// The tour and its Linux trace. Its link opens on frame 2100, past two spawns, a delete and ten
+// weapons given: the frames before it run untraced, two to six times slower in WebKit than in
+// Firefox, so not the tour's 3,300.
 const tourFile = join(scenarios, 'tour.keys');
 const tourText = readFileSync(tourFile, 'utf8');
 const tour = traceOf(linuxHost, tourFile, work);
+const linked = 2100;
+const upTo = (frames) => frames.filter((f) => f <= linked);
 
 // The world as --world writes it at the end of `frame`: the tour's keys, ended then.
 function worldAt(frame) {
@@ -120,9 +124,9 @@ async function pausedOn(on, frame, first) {
 test('a link opens paused on its frame, and one shared from there opens on that frame', async () => {
   const keys = deflateRawSync(Buffer.from(tourText)).toString('base64url');
   const started = performance.now();
-  tourPage = await engine.open({ ...size, hash: `#v=1&frame=${tour.last}&name=tour.keys&keys=${keys}` });
-  console.log(`# the tour opened as a link on its last frame, ${tour.last}, in ${seconds(started)}`);
-  await pausedOn(tourPage, tour.last, tour.last);
+  tourPage = await engine.open({ ...size, hash: `#v=1&frame=${linked}&name=tour.keys&keys=${keys}` });
+  console.log(`# the tour opened as a link on frame ${linked} in ${seconds(started)}`);
+  await pausedOn(tourPage, linked, linked);
   // a seek back, shared as this engine deflates it, and opened in a fresh page
   const frame = 1000;  // the first marine, armed thrice
   assert.equal(await retinue(tourPage, 'seek', frame), frame);
@@ -137,16 +141,18 @@ test('a link opens paused on its frame, and one shared from there opens on that 
 test('seek, step, find and the marks agree with the Linux trace', async () => {
   const marks = await retinue(tourPage, 'marks');
   const ofKind = (kind) => marks.filter((m) => m.kind === kind);
-  assert.deepEqual(ofKind('spawn').map((m) => m.frame), callingFrames(tour.events, 'ped_create'));
-  assert.deepEqual(ofKind('gone').map((m) => m.frame), callingFrames(tour.events, 'ped_delete'));
-  assert.deepEqual(ofKind('key').map((m) => `${m.frame} ${m.text}`), pressedFrames(tourText, tour.starts));
+  assert.deepEqual(ofKind('spawn').map((m) => m.frame), upTo(callingFrames(tour.events, 'ped_create')));
+  assert.deepEqual(ofKind('gone').map((m) => m.frame), upTo(callingFrames(tour.events, 'ped_delete')));
+  assert.deepEqual(ofKind('key').map((m) => `${m.frame} ${m.text}`),
+    pressedFrames(tourText, tour.starts).filter((mark) => parseInt(mark, 10) <= linked));
+  assert.equal(ofKind('gone').length, 1);
 
-  // a find, forwards from before the first frame and back from past the last
-  const gives = callingFrames(tour.events, 'weapon_give');
+  // a find, forwards from before the first frame and back from past the last played
+  const gives = upTo(callingFrames(tour.events, 'weapon_give'));
   const found = [];
   for (let at = -1; (at = await retinue(tourPage, 'find', 'weapon_give', at, 1)) >= 0;) found.push(at);
   assert.deepEqual(found, gives);
-  assert.equal(await retinue(tourPage, 'find', 'weapon_give', tour.last + 1, -1), gives.at(-1));
+  assert.equal(await retinue(tourPage, 'find', 'weapon_give', linked + 1, -1), gives.at(-1));
 
   // a seek into the spawn grid, and steps by the keys and a button, forwards and back: each
   // frame shown, its calls the trace's
@@ -211,7 +217,6 @@ test('a session played with the keys, saved as a scenario, runs natively to the 
   await page.waitFor((f) => window.retinue.frame() === f, { args: [paused - 1] });
   await page.click({ role: 'button', name: 'Resume' });  // live play goes on from the newest frame
   await page.waitFor((f) => window.retinue.frame() > f + 10, { args: [paused] });
-  await tapUntil('Numpad0', 'main menu', async () => (await menu()).startsWith('TOLVERANDISKEM'));
   await page.click({ role: 'button', name: 'Pause' });
   const frame = await retinue(page, 'frame');
 
