@@ -6,10 +6,7 @@
 // time, so the suite can't share theirs between its processes, and a page costs a second or two
 // of processor time to open.
 //
-//   node engines_test.mjs ENGINE DIST_DIR LINUX_HOST [--no-traces]
-//
-// --no-traces leaves the scenarios' traces to web.trace.*, which play them through web-run.sh in
-// Chromium.
+//   node engines_test.mjs ENGINE DIST_DIR LINUX_HOST
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { closeSync, mkdtempSync, openSync, readdirSync, readFileSync, rmSync, writeFileSync, writeSync } from 'node:fs';
@@ -22,7 +19,7 @@ import { openEngine } from './browser.mjs';
 import { replayTrace } from './replay.mjs';
 import { callingFrames, listedCalls, pressedFrames, traceOf, tracedCalls } from './traced.mjs';
 
-const [engineName, distDir, linuxHost, ...options] = process.argv.slice(2);
+const [engineName, distDir, linuxHost] = process.argv.slice(2);
 const scenarios = resolve(distDir, '../../scenarios');
 const work = mkdtempSync(join(tmpdir(), `retinue-${engineName}-`));
 let engine;
@@ -58,9 +55,7 @@ async function noErrors(on) {
   assert.deepEqual(await on.errors(), [], 'nothing thrown in the page');
 }
 
-test('every bundled scenario replays to the Linux trace, byte for byte', {
-  skip: options.includes('--no-traces') && 'web.trace.* play them in this engine',
-}, async (t) => {
+test('every bundled scenario replays to the Linux trace, byte for byte', async (t) => {
   for (const file of readdirSync(scenarios).filter((f) => f.endsWith('.keys')).sort()) {
     await t.test(file, async () => {
       const scenario = join(scenarios, file);
