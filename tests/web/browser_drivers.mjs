@@ -1,6 +1,10 @@
 // What browser.mjs's back ends share: a page of the two driver libraries, whose pages answer
 // alike, and a browser that ends when this process does.
-import { spawn } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
+
+// The browser's command, run so that its process group ends when this process does
+// (browser_outlived.sh), as the command and its arguments, started detached.
+export const outlived = fileURLToPath(new URL('browser_outlived.sh', import.meta.url));
 
 // The interface's names of keys, as the libraries name them: a character for those they
 // name so, and for Space, which puppeteer-core names so only over Chromium's protocol.
@@ -26,13 +30,4 @@ export function drivenPage(page, keys = {}) {
     click: (x, y) => page.mouse.click(x, y),
     close: () => page.close(),
   };
-}
-
-// The browser whose process group is `group` is ended within a second of this process's end,
-// however this process ends: a test killed at its time-out leaves no browser behind.
-export function outlive(group) {
-  const watch = spawn('sh', ['-c',
-    'while kill -0 "$1" 2>/dev/null; do sleep 1; done; kill -TERM -- "-$2" 2>/dev/null', 'outlive',
-    String(process.pid), String(group)], { detached: true, stdio: 'ignore' });
-  watch.unref();
 }

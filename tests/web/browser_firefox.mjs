@@ -7,7 +7,7 @@ import { existsSync } from 'node:fs';
 
 import puppeteer from 'puppeteer-core';
 
-import { drivenPage, outlive } from './browser_drivers.mjs';
+import { drivenPage, outlived } from './browser_drivers.mjs';
 
 export const firefoxPath = process.env.RETINUE_FIREFOX || '/usr/bin/firefox-esr';
 
@@ -17,8 +17,10 @@ export async function firefoxBackEnd() {
   // run, none of its own connections. Started so, it takes 8.7 s of processor time to show the
   // page; 6.5 s with fewer processes and none of the add-ons and lists a page from the disk
   // never uses.
+  // puppeteer starts it detached, as its process group's leader
   const browser = await puppeteer.launch({
-    browser: 'firefox', executablePath: firefoxPath, headless: true, handleSIGINT: false,
+    browser: 'firefox', executablePath: outlived, headless: true, handleSIGINT: false,
+    env: { ...process.env, RETINUE_OUTLIVED: firefoxPath },
     extraPrefsFirefox: {
       'dom.ipc.processPrelaunch.enabled': false, 'fission.autostart': false,
       'dom.ipc.processCount': 1, 'network.process.enabled': false, 'media.rdd-process.enabled': false,
@@ -27,7 +29,6 @@ export async function firefoxBackEnd() {
       'browser.search.update': false,
     },
   });
-  outlive(browser.process().pid);
   return {
     close: () => browser.close(),
     async newPage({ width, height }) {

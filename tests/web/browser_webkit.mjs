@@ -9,7 +9,7 @@ import { existsSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { setTimeout as sleep } from 'node:timers/promises';
 
-import { outlive } from './browser_drivers.mjs';
+import { outlived } from './browser_drivers.mjs';
 
 export const webkitDriverPath = process.env.RETINUE_WEBKIT_DRIVER || '/usr/bin/WebKitWebDriver';
 
@@ -58,9 +58,8 @@ function keepErrors() {
 export async function webkitBackEnd() {
   if (!existsSync(webkitDriverPath)) throw new Error(`${webkitDriverPath} is missing: install webkit2gtk-driver`);
   const port = await freePort();
-  const driver = spawn('xvfb-run', ['--auto-servernum', '--server-args=-screen 0 1920x1200x24',
+  const driver = spawn(outlived, ['xvfb-run', '--auto-servernum', '--server-args=-screen 0 1920x1200x24',
     webkitDriverPath, `--port=${port}`], { detached: true, stdio: ['ignore', 'ignore', 'inherit'] });
-  outlive(driver.pid);
   let ended = false;
   driver.on('exit', () => { ended = true; });
   const end = () => {
