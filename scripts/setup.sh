@@ -3,8 +3,10 @@
 #   setup.sh             the Linux build, its tests and the emulated host
 #   setup.sh --windows   that, and the Windows build (MinGW-w64) and Wine to run it
 #   setup.sh --play      only what building retinue-host needs, to play it (scripts/play.sh)
-#   setup.sh --web       the Linux build, and the page: emscripten, the fonts it carries, Chromium
-#                        and the browser driver from npm (tests/web, by its lock file)
+#   setup.sh --web       the Linux build, and the page: emscripten, the fonts it carries, the three
+#                        browser engines its tests drive (Chromium, Firefox ESR, and WebKitGTK's
+#                        WebDriver with Xvfb for its window) and the drivers from npm (tests/web,
+#                        by its lock file)
 # --windows and --web go together: setup.sh --windows --web.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,9 +26,11 @@ for arg in "$@"; do
         # the Windows host writes and reads gzip traces with Debian's MinGW-w64 build of zlib
         --windows) packages+=(g++-mingw-w64-x86-64 wine64 libz-mingw-w64-dev) ;;
         # emscripten's optimiser runs on Debian's node; fonttools and brotli cut the sans face
-        # down to WOFF2 on Debian's python3, and the page carries both faces above
+        # down to WOFF2 on Debian's python3, and the page carries both faces above; WebKit's
+        # MiniBrowser draws into a window, on Xvfb's display, which xvfb-run starts with xauth
         --web)
-            packages+=(emscripten nodejs python3 fonttools python3-brotli chromium)
+            packages+=(emscripten nodejs python3 fonttools python3-brotli chromium firefox-esr
+                       webkit2gtk-driver xvfb xauth)
             # Debian's nodejs comes without npm, another nodejs package may carry its own
             command -v npm >/dev/null || packages+=(npm)
             web=yes
@@ -41,11 +45,12 @@ for arg in "$@"; do
     esac
 done
 
-# the browser driver, playwright-core, at the version the lock file pins; it downloads no
-# browser of its own and drives Debian's
+# the browser drivers, playwright-core for Chromium and puppeteer-core for Firefox, at the
+# versions the lock file pins; they download no browser of their own and drive Debian's
 npm_packages() {
     [ $web = yes ] || return 0
-    [ -d tests/web/node_modules/playwright-core ] && return 0
+    [ -d tests/web/node_modules/playwright-core ] && [ -d tests/web/node_modules/puppeteer-core ] &&
+        return 0
     npm ci --prefix tests/web --no-audit --no-fund --loglevel=error >&2
 }
 

@@ -4,8 +4,8 @@
 # unsanitized (the sanitizers hide some of the optimiser's warnings); the Windows build
 # (retinue.asi and the emulated host, cross-built with MinGW-w64), its import table, and every
 # scenario under Wine, traced byte for byte as on Linux; the page (dist/web, built with
-# emscripten), every scenario in headless Chromium, traced byte for byte as on Linux, and a
-# player's keys on it; then a short fuzz pass.
+# emscripten), every scenario in Chromium, Firefox and WebKit, traced byte for byte as on Linux,
+# and a player's keys on it; then a short fuzz pass.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -13,6 +13,7 @@ import { after, before, test } from 'node:test';
 import { deflateRawSync, gunzipSync } from 'node:zlib';
 
 import { downloadedBytes, openPage } from './browser.mjs';
+import { listedCalls, tracedCalls } from './traced.mjs';
 
 const [distDir, linuxHost] = process.argv.slice(2);
 const tour = resolve(distDir, '../../scenarios/tour.keys');
@@ -56,31 +57,6 @@ const notice = () => page.evaluate(() => {
   const n = document.getElementById('notice');
   return n.hidden ? '' : n.textContent;
 });
-
-// The calls of a frame as a sequence both sides can give: each host call by kind, a native by
-// its name, a key read by its key and answer, a wait by its time.
-function listedCalls(calls) {
-  const out = [];
-  for (const line of calls.lines) {
-    if (line.kind === 'draw') out.push(...line.calls.map((c) => c.text.replace(/\(.*/s, '')));
-    else if (line.kind === 'native') out.push(line.text.replace(/\(.*/s, ''));
-    else if (line.kind === 'tick') out.push('tick');
-    else if (line.kind === 'key') out.push(line.text.replace(/^GetAsyncKeyState\((.*)\) = (.*)$/, 'key $1 $2'));
-    else if (line.kind === 'wait') out.push(line.text.replace(/^scriptWait\((.*)\)$/, 'wait $1'));
-  }
-  return out;
-}
-function tracedCalls(events, frame) {
-  const out = [];
-  for (const e of events) {
-    if (e.frame !== frame) continue;
-    if (e.ev === 'native') out.push(e.name);
-    else if (e.ev === 'tick') out.push('tick');
-    else if (e.ev === 'key') out.push(`key ${e.vk} ${e.down ? 'down' : 'up'}`);
-    else if (e.ev === 'wait') out.push(`wait ${e.ms}`);
-  }
-  return out;
-}
 
 test('live keys, with pauses and steps between them, save as a scenario that run plays to the page\'s trace', async () => {
   await page.locator('#screen').click();

@@ -7,7 +7,6 @@
 //
 //   node find_test.mjs DIST_DIR LINUX_HOST
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -15,6 +14,7 @@ import { after, test } from 'node:test';
 import { deflateRawSync } from 'node:zlib';
 
 import { openPage } from './browser.mjs';
+import { callingFrames, pressedFrames, traceOf as tracedBy } from './traced.mjs';
 
 const [distDir, linuxHost] = process.argv.slice(2);
 const work = mkdtempSync(join(tmpdir(), 'retinue-find-'));
@@ -22,47 +22,7 @@ after(() => rmSync(work, { recursive: true, force: true }));
 
 // The trace retinue-host run writes of `scenario`, a file: its events, and each frame's start in
 // virtual ms.
-function traceOf(scenario) {
-  const trace = join(work, 'run.jsonl');
-  const r = spawnSync(linuxHost, ['run', scenario, '--trace', trace], { encoding: 'utf8' });
-  assert.equal(r.status, 0, r.stderr);
-  const events = readFileSync(trace, 'utf8').trimEnd().split('\n').map((l) => JSON.parse(l));
-  const frames = events.filter((e) => e.ev === 'frame');
-  const starts = frames.map((e) => (e.tick - frames[0].tick) >>> 0);
-  return { events, starts, last: frames.at(-1).frame };
-}
-
-// The frames whose trace calls a native whose name holds `text`, in any case.
-function callingFrames(events, text) {
-  const want = text.toLowerCase();
-  return [...new Set(events.filter((e) => e.ev === 'native' && e.name.toLowerCase().includes(want))
-    .map((e) => e.frame))];
-}
-
-// The frames a key goes down in, by the scenario's key lines: the first frame that starts at or
-// after the change, unless the key is down already.
-function pressedFrames(scenarioText, starts) {
-  const changes = [];
-  for (const line of scenarioText.split('\n')) {
-    const m = line.match(/^at (\d+) (tap|down|up) (\w+)(?: (\d+))?/);
-    if (!m) continue;
-    const [, at, how, key, hold] = m;
-    if (how !== 'up') changes.push({ ms: Number(at), key, down: true });
-    const held = how === 'tap' ? Number(hold || 50) : 0;  // a tap holds its key 50 ms
-    if (how !== 'down') changes.push({ ms: Number(at) + held, key, down: false });
-  }
-  changes.sort((a, b) => a.ms - b.ms);
-  const down = new Map();
-  const out = [];
-  for (const c of changes) {
-    if (c.down && !down.get(c.key)) {
-      const frame = starts.findIndex((s) => s >= c.ms);
-      if (frame >= 0) out.push(`${frame} ${c.key} pressed`);
-    }
-    down.set(c.key, c.down);
-  }
-  return out;
-}
+const traceOf = (scenario) => tracedBy(linuxHost, scenario, work);
 
 const tourFile = resolve(distDir, '../../scenarios/tour.keys');
 const tourText = readFileSync(tourFile, 'utf8');

@@ -3,9 +3,9 @@
 // The trace comes out of the page a piece at a time, gzipped, never as one string. Exit status 0, or 2
 // with one line on stderr.
 import { openSync, closeSync, writeSync, readFileSync, renameSync, rmSync } from 'node:fs';
-import { gunzipSync } from 'node:zlib';
 
-import { openPage } from './browser.mjs';
+import { openEngine } from './browser.mjs';
+import { replayTrace } from './replay.mjs';
 
 const [distDir, scenario, tracePath] = process.argv.slice(2);
 if (!tracePath) {
@@ -22,26 +22,19 @@ try {
 }
 
 const partial = tracePath + '.partial';
-let opened = null;
+let engine = null;
 let out = -1;
 let status = 0;
 try {
-  opened = await openPage(distDir);
-  const { page, errors } = opened;
-  const error = await page.evaluate(
-    ([base64, name]) => window.retinue.replayDriven(
-      Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)), name),
-    [bytes.toString('base64'), scenario]);
-  if (error) throw new Error(error);
+  engine = await openEngine('chromium', distDir);
+  const page = await engine.open();
   out = openSync(partial, 'w');
-  for (;;) {
-    const piece = await page.evaluate(() => window.retinue.tracePiece(8 << 20));
-    if (piece.gzip) writeSync(out, gunzipSync(Buffer.from(piece.gzip, 'base64')));
-    if (piece.ended) break;
-  }
+  const refusal = await replayTrace(page, bytes, scenario, (piece) => writeSync(out, piece));
+  if (refusal) throw new Error(refusal);
   closeSync(out);
   out = -1;
   const faults = await page.evaluate(() => window.retinue.faults());
+  const errors = await page.errors();
   if (errors.length) throw new Error(`the page failed: ${errors[0]}`);
   renameSync(partial, tracePath);
   // as retinue-host run: a fault of the plug-in's is status 1, the trace written all the same
@@ -55,6 +48,6 @@ try {
 } finally {
   if (out >= 0) closeSync(out);
   rmSync(partial, { force: true });
-  if (opened) await opened.browser.close();
+  if (engine) await engine.close();
 }
 process.exit(status);
