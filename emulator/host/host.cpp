@@ -239,6 +239,7 @@ void HostCore::runFrame() {
     game.drawing.width = options.screenWidth;
     game.drawing.height = options.screenHeight;
     game.frame = frame;
+    callsInFrame_ = 0;
     inFrame_ = true;
     if (scriptEntry_ != nullptr) {
         if (!script_) {
@@ -367,6 +368,8 @@ std::uint64_t* HostCore::nativeCall() {
     }
     callOpen_ = false;
     if (!inFrame_) fault("native " + hex(call_.hash) + " called outside a frame");
+    call_.index = callsInFrame_++;
+    call_.answered = false;
 
     CachedNative& native = lookUp(call_.hash);
     if (native.sinksVersion != sinksVersion_) {
@@ -390,6 +393,7 @@ std::uint64_t* HostCore::nativeCall() {
         }
     } else {
         info->handler(game, Call{call_.slots.data(), call_.count, result_.data()});
+        call_.answered = true;
         for (std::string& what : game.faults)
             noteFault(std::move(what));
         game.faults.clear();
