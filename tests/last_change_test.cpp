@@ -1,7 +1,8 @@
 // Where a value of the world came from: the call that last wrote a field of a ped or of the
 // player's group before a place among the calls. Held to the Linux trace of the same session,
-// read by the test's own rules of which call writes what, over the tour and seeded storms; and to
-// a small plug-in of the test's own whose every write is spelt out.
+// read by the test's own rules of which call writes what, over the tour and seeded storms; to a
+// small plug-in of the test's own whose every write is spelt out; and asked as the page asks it,
+// a slice at a time, going to the frame of the write with that call at its place in the list.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -623,6 +624,223 @@ TEST(LastChange, NamesASubject) {
     EXPECT_EQ(Subject::named("2147483647").value().ped, 2147483647);
     for (const char* text : {"", "Group", "groups", "2147483648", "258 ", " 258", "0x102", "+1"})
         EXPECT_EQ(Subject::named(text), std::nullopt) << text;
+}
+
+// ---- asked as the page asks it
+
+// Spawns a bodyguard, makes it invincible twice, the second time as it already was, and gives it
+// a blip, which is set up in the frame that adds it.
+const char* const spawnAndMark = R"(
+at 0 tap END
+at 400 tap NUMPAD5        # the spawn grid
+at 800 tap NUMPAD5        # a spawn
+at 1600 tap NUMPAD0       # the main menu
+at 2000 tap NUMPAD2       # WEAPONS
+at 2300 tap NUMPAD2       # APPEARANCE
+at 2600 tap NUMPAD2       # FORMATION
+at 2900 tap NUMPAD2       # MISC
+at 3300 tap NUMPAD5       # the misc options, on SET INVINCIBLE
+at 3700 tap NUMPAD5       # invincible
+at 4100 tap NUMPAD5       # invincible again
+at 4500 tap NUMPAD2       # SET VULNERABLE
+at 4800 tap NUMPAD2       # ADD BLIP
+at 5200 tap NUMPAD5       # a blip, and its setting
+end 5800
+)";
+
+std::unique_ptr<emu::WebSession> played(const std::string& text) {
+    auto session = std::make_unique<emu::WebSession>(scenarioFrom(text), text);
+    while (!session->ended())
+        session->frame();
+    session->traceBytes().clear();
+    return session;
+}
+
+// An ask run as the page runs it, seven frames a slice: no slice runs more, and the count of
+// frames left, which the page's progress follows, never rises. The write found, if any.
+Place ask(emu::WebSession& session, const std::string& subject, const std::string& field,
+          const std::string& item, CallPlace before) {
+    EXPECT_EQ(session.beginLastChange(subject, field, item, before), "");
+    std::uint64_t left = session.workLeft();
+    while (session.workLeft() > 0) {
+        const std::uint64_t frame = session.host().frame();
+        session.work(7);
+        EXPECT_LE(session.host().frame() - std::min(frame, session.host().frame()), 7u);
+        EXPECT_LE(session.workLeft(), left);
+        left = session.workLeft();
+    }
+    return session.changed();
+}
+
+// ---- the frame's calls as the page lists them (frame_calls.h), read back
+
+// A JSON value, as far as the list is read: objects, arrays, strings, and the rest as written.
+struct Json {
+    std::map<std::string, Json> object;
+    std::vector<Json> array;
+    std::string text;
+};
+
+Json parse(const std::string& s, std::size_t& at) {
+    Json v;
+    if (s[at] == '"') {
+        for (++at; s[at] != '"'; ++at) {
+            if (s[at] == '\\') ++at;  // what is escaped is of no matter here
+            v.text += s[at];
+        }
+        ++at;
+    } else if (s[at] == '{' || s[at] == '[') {
+        const bool object = s[at] == '{';
+        for (++at; s[at] != (object ? '}' : ']');) {
+            if (s[at] == ',') ++at;
+            if (object) {
+                const std::string key = parse(s, at).text;
+                ++at;  // the colon
+                v.object[key] = parse(s, at);
+            } else {
+                v.array.push_back(parse(s, at));
+            }
+        }
+        ++at;
+    } else {
+        while (s[at] != ',' && s[at] != '}' && s[at] != ']')
+            v.text += s[at++];
+    }
+    return v;
+}
+
+// The frame's native calls in the order made, as the list words them: a line of its own for a
+// call that draws nothing, folded into a draw's line for one that draws, faults left out.
+std::vector<std::string> listedCalls(const std::string& json) {
+    std::size_t at = 0;
+    const Json calls = parse(json, at);
+    std::vector<std::string> out;
+    for (const Json& line : calls.object.at("lines").array) {
+        const std::string& kind = line.object.at("kind").text;
+        if (kind == "native") out.push_back(line.object.at("text").text);
+        if (kind != "draw") continue;
+        for (const Json& call : line.object.at("calls").array)
+            if (call.object.count("fault") == 0) out.push_back(call.object.at("text").text);
+    }
+    EXPECT_EQ(std::to_string(out.size()), calls.object.at("calls").text);
+    return out;
+}
+
+// Each write of a field asked for in turn, as a second click asks for the write before the one
+// shown: each is the scan's of the Linux trace, and the page is shown its frame, whose list has
+// the write's call at its place. Past the first write there is none, and the frame shown stays.
+TEST(LastChangeInThePage, GoesToEachWriteInTurnWithItsCallAtItsPlace) {
+    std::uint64_t frames = 0;
+    const std::vector<TracedCall> traced = tracedCalls(linuxTrace(spawnAndMark), frames);
+    const std::vector<Write> writes = scan(traced);
+    const auto session = played(spawnAndMark);
+    ASSERT_EQ(session->played(), frames);
+    const std::int32_t ped = session->current();
+    ASSERT_NE(ped, 0);
+    const auto native = [&](CallPlace place) {
+        for (const TracedCall& c : traced)
+            if (c.place == place) return c.name;
+        return std::string("no call that acts");
+    };
+    const struct {
+        std::string subject, field;
+        std::vector<std::string> natives;  // of its writes, newest first
+    } cases[] = {
+        {std::to_string(ped), "blips", {"blip_setting", "blip_add_for_entity", "ped_create"}},
+        {std::to_string(ped),
+         "invincible",
+         {"entity_invincible", "entity_invincible", "ped_create"}},
+        {std::to_string(ped), "props", {"ped_create"}},
+        {"group", "members", {"group_add_member"}},
+        {"group", "formation", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.subject + " " + c.field);
+        const Subject subject = *Subject::named(c.subject);
+        session->seek(session->played() - 1);
+        CallPlace before{session->played() - 1, whole};
+        for (const std::string& name : c.natives) {
+            const Place found = ask(*session, c.subject, c.field, "", before);
+            ASSERT_EQ(found, expected(writes, {subject, c.field, "", std::nullopt, before}));
+            EXPECT_EQ(native(*found), name);
+            EXPECT_EQ(session->shown(), static_cast<std::int64_t>(found->frame));
+            const std::vector<std::string> listed = listedCalls(session->callsJson());
+            ASSERT_LT(found->call, listed.size());
+            EXPECT_THAT(listed[found->call], ::testing::StartsWith(name + "("));
+            before = *found;
+        }
+        const std::int64_t shown = session->shown();
+        EXPECT_EQ(ask(*session, c.subject, c.field, "", before), std::nullopt);
+        EXPECT_EQ(session->shown(), shown) << "nothing moves";
+        EXPECT_THAT(session->callsJson(),
+                    ::testing::HasSubstr(R"({"frame":)" + std::to_string(shown) + ","));
+    }
+    EXPECT_EQ(session->traceBytes(), "") << "nothing played anew";
+}
+
+// Asked about the frame shown, which wrote the field, the walk ends there, on that frame listed.
+TEST(LastChangeInThePage, AWriteInTheFrameShownIsFoundWithoutGoingBack) {
+    const auto session = played(spawnAndMark);
+    const std::string ped = std::to_string(session->current());
+    const Place blip = ask(*session, ped, "blips", "", {session->played() - 1, whole});
+    ASSERT_TRUE(blip);
+    session->seek(blip->frame + 3);
+    session->seek(blip->frame);
+    EXPECT_EQ(ask(*session, ped, "blips", "", {blip->frame, whole}), blip);
+    EXPECT_EQ(session->shown(), static_cast<std::int64_t>(blip->frame));
+    EXPECT_EQ(session->host().frame(), blip->frame + 1) << "walked once, to the frame shown";
+}
+
+// Cancelled, an ask stops on the frame it has reached, shown with its calls, and has found
+// nothing.
+TEST(LastChangeInThePage, ACancelledAskStopsWhereItIs) {
+    const auto session = played(spawnAndMark);
+    const std::string ped = std::to_string(session->current());
+    ASSERT_EQ(session->beginLastChange(ped, "invincible", "", {session->played() - 1, whole}), "");
+    session->work(40);
+    session->cancelWork();
+    EXPECT_EQ(session->workLeft(), 1u) << "the frame reached is left";
+    session->work(100);
+    EXPECT_EQ(session->workLeft(), 0u);
+    EXPECT_EQ(session->changed(), std::nullopt);
+    EXPECT_EQ(session->shown(), 40);
+    EXPECT_THAT(session->callsJson(), ::testing::HasSubstr(R"({"frame":40,)"));
+}
+
+// A question the page can't ask is refused with why, and begins nothing: the frame shown stays.
+TEST(LastChangeInThePage, RefusesWhatNamesNoSubjectFieldOrItem) {
+    const auto session = played(spawnAndMark);
+    session->seek(100);
+    const struct {
+        std::string subject, field, item, why;
+    } cases[] = {
+        {"", "invincible", "", "'' is neither a ped's handle nor \"group\""},
+        {"ped 256", "invincible", "", "'ped 256' is neither a ped's handle nor \"group\""},
+        {"4294967296", "invincible", "", "'4294967296' is neither a ped's handle nor \"group\""},
+        {"256", "colour", "", "a ped has no field 'colour'"},
+        {"256", "", "", "a ped has no field ''"},
+        {"256", "formation", "", "a ped has no field 'formation'"},
+        {"256", "look", "", "a ped has no field 'look'"},
+        {"group", "invincible", "", "the group has no field 'invincible'"},
+        {"256", "invincible", "yes", "the field 'invincible' has no items"},
+        {"group", "members", "256", "the field 'members' has no items"},
+        {"256", "weapons", "LASER", "no weapon is called 'LASER'"},
+        {"256", "weapons", "pistol", "no weapon is called 'pistol'"},
+        {"256", "weapons", "0x1234", "no weapon is called '0x1234'"},
+        {"256", "weapons", std::string(100, 'A'),
+         "no weapon is called '" + std::string(60, 'A') + "...' (100 bytes)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(session->beginLastChange(c.subject, c.field, c.item, {100, whole}), c.why);
+        EXPECT_EQ(session->workLeft(), 0u) << c.why;
+    }
+    EXPECT_EQ(session->shown(), 100);
+    // a weapon by its name, its spaces as the view keeps them or plain, or by its hash: never
+    // given, it was last written as the ped was made
+    const Place made = ask(*session, "256", "weapons", "", {100, whole});
+    ASSERT_TRUE(made);
+    for (const std::string item : {"AP PISTOL", "AP\u00a0PISTOL", "0x1234ABCD", "0x1234abcd"})
+        EXPECT_EQ(ask(*session, "256", "weapons", item, {100, whole}), made) << item;
 }
 
 }  // namespace
