@@ -368,8 +368,7 @@ std::uint64_t* HostCore::nativeCall() {
     }
     callOpen_ = false;
     if (!inFrame_) fault("native " + hex(call_.hash) + " called outside a frame");
-    call_.index = callsInFrame_++;
-    call_.answered = false;
+    ++callsInFrame_;
 
     CachedNative& native = lookUp(call_.hash);
     if (native.sinksVersion != sinksVersion_) {
@@ -383,9 +382,11 @@ std::uint64_t* HostCore::nativeCall() {
 
     if (info == nullptr) {
         noteFault("unknown native " + hex(call_.hash));
+        call_.answered = false;
     } else if (const std::size_t checked = checkSlots(*info, traced); checked < call_.count) {
         // what the checks didn't reach is traced as empty
         if (traced) {
+            call_.answered = false;
             std::fill(call_.texts.begin() + checked, call_.texts.begin() + call_.count,
                       std::string_view());
             std::fill(call_.outBefore.begin() + checked, call_.outBefore.begin() + call_.count, 0);
@@ -393,11 +394,11 @@ std::uint64_t* HostCore::nativeCall() {
         }
     } else {
         info->handler(game, Call{call_.slots.data(), call_.count, result_.data()});
-        call_.answered = true;
         for (std::string& what : game.faults)
             noteFault(std::move(what));
         game.faults.clear();
         if (traced) {
+            call_.answered = true;
             for (std::size_t n = 0; n < call_.count; ++n)
                 if (info->args[n] == 'o')
                     call_.outAfter[n] = *reinterpret_cast<const std::int32_t*>(
@@ -408,6 +409,7 @@ std::uint64_t* HostCore::nativeCall() {
     // the call's event comes first, then what was found wrong with it
     if (traced) {
         std::copy_n(result_.begin(), call_.result.size(), call_.result.begin());
+        call_.index = callsInFrame_ - 1;  // a handler makes no call of its own
         EventView e = view(EventKind::native);
         e.call = &call_;
         for (std::size_t i = 0; i < sinks_.size(); ++i)
