@@ -32,7 +32,7 @@ struct CallPlace {
     std::uint64_t frame = 0;
     std::uint64_t call = 0;
 
-    // Before every call of a frame, and after all of them.
+    // As a call: past every call of its frame, so that a place before it takes them all in.
     static constexpr std::uint64_t wholeFrame = UINT64_MAX;
     auto operator<=>(const CallPlace&) const = default;
 };
