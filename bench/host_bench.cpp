@@ -2,7 +2,8 @@
 // menu held open, untraced and traced into memory that is let go: plain, and compressed with zstd
 // on the run's own thread or on a thread of its own. It stands beside the figures of retinue-host
 // run, which bench/README.md gives as users run it. Then the same frames untraced, as the page
-// runs them when it seeks, keeps a session's marks or finds a text.
+// runs them when it seeks, keeps a session's marks, finds a text or asks where a value of the
+// world came from; and that ask across ten minutes of play, as the page's session answers it.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -19,8 +20,10 @@
 #include "host/linked_plugin.h"
 #include "record/find.h"
 #include "record/frame_calls.h"
+#include "record/last_change.h"
 #include "record/marks.h"
 #include "record/trace.h"
+#include "web/web_session.h"
 
 namespace {
 
@@ -82,7 +85,8 @@ BENCHMARK_CAPTURE(weaponsMenuOpen, traced_zstd_apart, Traced::zstdApart)->UseRea
 
 // The ways the page runs a frame untraced: plainly, as a seek does; played for the first time,
 // its marks kept; in a find, for a text that no frame holds, so that each frame is heard whole;
-// and, for scale, with its calls worded and listed, as the page lists the frame it shows.
+// in the walk that asks which call last wrote a ped's weapons; and, for scale, with its calls
+// worded and listed, as the page lists the frame it shows.
 struct Untraced {
     const char* name;
     const char* text;  // a find's
@@ -90,7 +94,7 @@ struct Untraced {
 constexpr Untraced untraced[] = {
     {"plain", nullptr},           {"marked", nullptr},          {"find_native_name", "weapon_give"},
     {"find_key_name", "NUMPAD9"}, {"find_caption", "SNOWBALL"}, {"find_number", "0.987654"},
-    {"listed", nullptr},
+    {"last_change", nullptr},     {"listed", nullptr},
 };
 
 // The weapons menu held open, its frames run one of the ways.
@@ -102,11 +106,16 @@ class UntracedFrames {
         if (way.text != nullptr)
             find_.emplace(way.text, static_cast<std::int64_t>(host_.frame()) - 1, 1, UINT64_MAX);
         if (way_.name == std::string_view("listed")) host_.attach(calls_);
+        if (way_.name == std::string_view("last_change"))
+            change_.emplace(emu::Subject{.group = false, .ped = 0x100}, "weapons", "",
+                            emu::CallPlace{UINT64_MAX - 1, emu::CallPlace::wholeFrame}, UINT64_MAX);
     }
 
     void run() {
         if (find_) {
             find_->run(host_);
+        } else if (change_) {
+            change_->run(host_);
         } else if (way_.name == std::string_view("marked")) {
             marks_.run(host_);
         } else if (way_.name == std::string_view("listed")) {
@@ -128,6 +137,7 @@ class UntracedFrames {
     emu::Host host_;
     emu::Marks marks_{SIZE_MAX};
     std::optional<emu::Find> find_;
+    std::optional<emu::LastChange> change_;
     emu::FrameCalls calls_;
     std::size_t bytes_ = 0;
 };
@@ -148,6 +158,61 @@ const bool registered = [] {
             ->UseRealTime();
     return true;
 }();
+
+// ---- where a value came from, across ten minutes of play
+
+// The ten minutes of bench/web_find.mjs, the weapons menu held open at 16 ms frames, but for a
+// bodyguard spawned first, whose weapons are all taken away near the end.
+constexpr std::string_view tenMinutes = R"(at 0 tap END
+at 400 tap NUMPAD5
+at 800 tap NUMPAD5
+at 1600 tap NUMPAD0
+at 2000 tap NUMPAD2
+at 2400 tap NUMPAD5
+at 599000 tap NUMPAD5
+end 600000
+)";
+constexpr std::uint64_t lastFrame = 37'499;
+
+// The page's session shown on the last frame of the ten minutes, as a link opens it.
+std::unique_ptr<emu::WebSession> tenMinutesPlayed() {
+    emu::Scenario scenario;
+    std::string error;
+    if (!emu::readScenario(tenMinutes, "ten.keys", scenario, error)) return nullptr;
+    auto session = std::make_unique<emu::WebSession>(scenario, std::string(tenMinutes));
+    session->openAt(lastFrame);
+    session->traceBytes().clear();
+    return session;
+}
+
+// Asked on the last frame, which call last wrote `field` of `subject`: the walk through the
+// ten minutes, and then the frame of the write shown with its calls, as the page goes to it.
+void lastChangeTenMinutes(benchmark::State& state, const char* subject, const char* field) {
+    const auto session = tenMinutesPlayed();
+    if (!session || session->shown() != static_cast<std::int64_t>(lastFrame))
+        return state.SkipWithError("the ten minutes didn't play");
+    for (auto _ : state) {
+        session->beginLastChange(subject, field, "", {lastFrame, emu::CallPlace::wholeFrame});
+        while (session->workLeft() > 0)
+            session->work(UINT64_MAX);
+    }
+    const auto& changed = session->changed();
+    state.counters["found_in_frame"] = changed ? static_cast<double>(changed->frame) : -1;
+    if (!session->host().faults().empty())
+        state.SkipWithError(session->host().faults().front().c_str());
+}
+
+// The weapons, taken away in one of the last frames; the props, written only as the ped was
+// made, near the start; the group's formation, which no call wrote.
+BENCHMARK_CAPTURE(lastChangeTenMinutes, weapons_written_late, "256", "weapons")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(lastChangeTenMinutes, props_written_as_made, "256", "props")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(lastChangeTenMinutes, formation_never_written, "group", "formation")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // `retinue-host-bench --frames WAY N` only runs N frames of the weapons menu one of the ways
 // above, for counting instructions.

@@ -30,4 +30,10 @@ const char* weaponNameOf(std::uint32_t hash) {
     return at != std::end(weaponNames) && at->hash == hash ? at->name : nullptr;
 }
 
+std::optional<std::uint32_t> weaponNamed(std::string_view name) {
+    for (const WeaponName& w : weaponNames)
+        if (name == w.name) return w.hash;
+    return std::nullopt;
+}
+
 }  // namespace emu

@@ -38,6 +38,11 @@ struct NativeCall {
     std::array<std::int32_t, maxSlots> outAfter{};
     std::array<std::uint64_t, 3> result{};
     std::size_t textBytes = 0;  // the length of every text above together
+    // Its place among the native calls of its frame, from 0, as a list of the frame's calls
+    // counts them; and whether the game answered it: not when the host refused its slots, or
+    // knew no native of its hash, and then nothing it names was touched.
+    std::size_t index = 0;
+    bool answered = false;
 
     const char* name() const { return native != nullptr ? native->name : "unknown"; }
     // The signature's kind of slot `n`; '?' past its end or for an unknown native.

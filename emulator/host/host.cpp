@@ -239,6 +239,7 @@ void HostCore::runFrame() {
     game.drawing.width = options.screenWidth;
     game.drawing.height = options.screenHeight;
     game.frame = frame;
+    callsInFrame_ = 0;
     inFrame_ = true;
     if (scriptEntry_ != nullptr) {
         if (!script_) {
@@ -367,6 +368,7 @@ std::uint64_t* HostCore::nativeCall() {
     }
     callOpen_ = false;
     if (!inFrame_) fault("native " + hex(call_.hash) + " called outside a frame");
+    ++callsInFrame_;
 
     CachedNative& native = lookUp(call_.hash);
     if (native.sinksVersion != sinksVersion_) {
@@ -380,9 +382,11 @@ std::uint64_t* HostCore::nativeCall() {
 
     if (info == nullptr) {
         noteFault("unknown native " + hex(call_.hash));
+        call_.answered = false;
     } else if (const std::size_t checked = checkSlots(*info, traced); checked < call_.count) {
         // what the checks didn't reach is traced as empty
         if (traced) {
+            call_.answered = false;
             std::fill(call_.texts.begin() + checked, call_.texts.begin() + call_.count,
                       std::string_view());
             std::fill(call_.outBefore.begin() + checked, call_.outBefore.begin() + call_.count, 0);
@@ -394,6 +398,7 @@ std::uint64_t* HostCore::nativeCall() {
             noteFault(std::move(what));
         game.faults.clear();
         if (traced) {
+            call_.answered = true;
             for (std::size_t n = 0; n < call_.count; ++n)
                 if (info->args[n] == 'o')
                     call_.outAfter[n] = *reinterpret_cast<const std::int32_t*>(
@@ -404,6 +409,7 @@ std::uint64_t* HostCore::nativeCall() {
     // the call's event comes first, then what was found wrong with it
     if (traced) {
         std::copy_n(result_.begin(), call_.result.size(), call_.result.begin());
+        call_.index = callsInFrame_ - 1;  // a handler makes no call of its own
         EventView e = view(EventKind::native);
         e.call = &call_;
         for (std::size_t i = 0; i < sinks_.size(); ++i)

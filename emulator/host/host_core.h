@@ -115,6 +115,7 @@ class HostCore {
     std::uint32_t waitMs_ = 0;
 
     bool callOpen_ = false;
+    std::size_t callsInFrame_ = 0;           // the native calls the frame has made so far
     NativeCall call_;                        // the call being made, as the trace tells it
     std::array<std::uint64_t, 4> result_{};  // what the plug-in reads the result from
     std::vector<std::string> callFaults_;    // found during the call, told after its event

@@ -124,10 +124,59 @@ constexpr bool rowsWhole() {
 }
 static_assert(rowsWhole(), "a ped's field is written or worded without the means to");
 
+constexpr FieldWrite writes[] = {
+    {"ped_create", "", Writes::created},
+    {"ped_delete", "", Writes::deleted},
+    {"ped_delete", membersField, Writes::memberGone},
+    {"ped_relationship_group", "relationship", Writes::ped},
+    {"ped_never_leaves_group", "never leaves group", Writes::ped},
+    {"ped_setup_float_int", "set-up", Writes::ped},
+    {"ped_setup_int", "set-up", Writes::ped},
+    {"entity_invincible", "invincible", Writes::ped},
+    {"weapons_remove_all", "weapons", Writes::ped},
+    {"weapon_give", "weapons", Writes::weapon},
+    {"ped_default_variation", "variation", Writes::ped},
+    {"ped_random_variation", "variation", Writes::ped},
+    {"ped_clear_props", "props", Writes::ped},
+    {"ped_random_props", "props", Writes::ped},
+    {"group_add_member", "group", Writes::joining},
+    {"group_add_member", membersField, Writes::joined},
+    {"group_dismiss", "group", Writes::dismissed},
+    {"group_dismiss", membersField, Writes::group},
+    {"group_formation", formationField, Writes::group},
+    {"blip_add_for_entity", "blips", Writes::blipAdded},
+    {"blip_setting", "blips", Writes::blipSet},
+    {"blip_remove", "blips", Writes::blipRemoved},
+};
+
+// Checked as the table is compiled: a write of a ped names a ped's field, or every field when it
+// makes or deletes the ped, and a write of a group names a field of the group.
+constexpr bool writesWhole() {
+    for (const FieldWrite& w : writes) {
+        bool known = false;
+        if (writesGroup(w.writes)) {
+            for (const std::string_view name : groupFields)
+                known = known || name == w.field;
+        } else if (w.field.empty()) {
+            known = w.writes == Writes::created || w.writes == Writes::deleted;
+        } else {
+            for (const PedField& f : rows)
+                known = known || f.name == w.field;
+        }
+        if (!known) return false;
+    }
+    return true;
+}
+static_assert(writesWhole(), "a write of a field that the ped or the group doesn't have");
+
 }  // namespace
 
 std::span<const PedField> pedFields() {
     return rows;
+}
+
+std::span<const FieldWrite> fieldWrites() {
+    return writes;
 }
 
 }  // namespace emu

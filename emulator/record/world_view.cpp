@@ -28,16 +28,16 @@ std::string acting(const World& world, std::int32_t current) {
 Listing player(const World& world) {
     const auto group = world.groups.find(world.playerGroup);
     return listing("player", {named("ped", world.player.ped), named("group", world.playerGroup),
-                              named("formation", group != world.groups.end()
-                                                     ? std::to_string(group->second.formation)
-                                                     : "-")});
+                              named(formationField, group != world.groups.end()
+                                                        ? std::to_string(group->second.formation)
+                                                        : "-")});
 }
 
 Listing members(const World& world) {
     std::vector<std::string> out;
     for (const std::int32_t m : world.groupMembers(world.playerGroup))
         out.push_back(std::to_string(m));
-    return listing("members:", std::move(out));
+    return listing(std::string(membersField) + ':', std::move(out));
 }
 
 PedView pedView(const World& world, std::int32_t handle, const Ped& ped, std::int32_t current) {

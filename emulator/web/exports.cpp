@@ -175,6 +175,37 @@ EMSCRIPTEN_KEEPALIVE int retinue_find(const char* text, double size, double from
 EMSCRIPTEN_KEEPALIVE double retinue_found() {
     return session ? static_cast<double>(session->found()) : -1;
 }
+// Begins asking which call last wrote a field, run by retinue_work: the field named at `field`
+// (`fieldSize` bytes) as the view names it, of the subject at `subject`, "group" or a ped's
+// handle, or only its item at `item` (a weapon, as the view names it; none for 0 bytes). The
+// calls looked at come before call `call` of frame `frame`: a negative call looks at every call
+// of the frame, a negative frame at none. Found, it goes on to show that frame with its calls;
+// not found, the frame shown stays. Returns 1, or 0 for a question it refuses, with
+// retinue_error() saying why.
+EMSCRIPTEN_KEEPALIVE int retinue_last_change(const char* subject, double subjectSize,
+                                             const char* field, double fieldSize, const char* item,
+                                             double itemSize, double frame, double call) {
+    if (!session) return 0;
+    const auto text = [](const char* at, double size) {
+        return std::string_view(at, static_cast<std::size_t>(whole(size)));
+    };
+    const emu::CallPlace before =
+        frame >= 0
+            ? emu::CallPlace{whole(frame), call >= 0 ? whole(call) : emu::CallPlace::wholeFrame}
+            : emu::CallPlace{0, 0};
+    error = session->beginLastChange(text(subject, subjectSize), text(field, fieldSize),
+                                     text(item, itemSize), before);
+    return error.empty() ? 1 : 0;
+}
+// The write the last ask found: its frame, and its call's index among the frame's calls as
+// retinue_calls counts them ("calls"); both -1 while it runs, when it found none or was
+// cancelled.
+EMSCRIPTEN_KEEPALIVE double retinue_changed_frame() {
+    return session && session->changed() ? static_cast<double>(session->changed()->frame) : -1;
+}
+EMSCRIPTEN_KEEPALIVE double retinue_changed_call() {
+    return session && session->changed() ? static_cast<double>(session->changed()->call) : -1;
+}
 // From the next frame listed on, its lines holding the text at `text` (`size` bytes) are
 // highlighted; none for an empty text.
 EMSCRIPTEN_KEEPALIVE void retinue_highlight(const char* text, double size) {

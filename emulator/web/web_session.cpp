@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "base/quote.h"
 #include "host/linked_plugin.h"
 #include "record/current_ped.h"
 #include "record/json.h"
@@ -122,22 +123,13 @@ void WebSession::runFrame(bool keepCalls) {
         if (host_->frame() >= traceFrom_) host_->attach(*trace_);
         host_->attach(*this);
     }
-    if (keepCalls) {
-        before_ = worldViewJson(worldView(host_->world(), current_));
-        calls_->clear(start);
-        host_->attach(*calls_);
-    }
+    if (keepCalls) listCalls();
     // a frame played for the first time is marked; played again, it was marked then
     if (fresh)
         marks_.run(*host_);
     else
         host_->runFrame();
-    if (keepCalls) {
-        host_->detach(*calls_);
-        callsJson_ = calls_->json();
-        callsFrame_ = host_->frame() - 1;
-        ++panelVersion_;
-    }
+    if (keepCalls) listedCalls();
     if (!fresh) {
         current_ = currentAt(host_->frame() - 1);
         ++panelVersion_;
@@ -164,6 +156,20 @@ void WebSession::runFrame(bool keepCalls) {
     heldBack_.clear();
 }
 
+// The calls of the frame that runs next are kept, with the world as it began.
+void WebSession::listCalls() {
+    before_ = worldViewJson(worldView(host_->world(), current_));
+    calls_->clear(host_->elapsed());
+    host_->attach(*calls_);
+}
+
+void WebSession::listedCalls() {
+    host_->detach(*calls_);
+    callsJson_ = calls_->json();
+    callsFrame_ = host_->frame() - 1;
+    ++panelVersion_;
+}
+
 void WebSession::openAt(std::uint64_t target) {
     beginOpenAt(target);
     work(UINT64_MAX);
@@ -184,6 +190,7 @@ void WebSession::seek(std::uint64_t frame) {
 void WebSession::beginGoTo(std::uint64_t frame, bool onward, std::uint32_t stepMs) {
     working_ = opening_ = false;
     find_.reset();
+    change_.reset();
     if (!onward || replayDone_) {
         if (played_ == 0) return;
         frame = std::min(frame, played_ - 1);
@@ -198,6 +205,7 @@ void WebSession::beginGoTo(std::uint64_t frame, bool onward, std::uint32_t stepM
 void WebSession::beginOpenAt(std::uint64_t frame) {
     working_ = opening_ = false;
     find_.reset();
+    change_.reset();
     if (played_ != 0) return;
     traceFrom_ = frame;
     working_ = opening_ = true;
@@ -212,6 +220,7 @@ const char* WebSession::beginFind(std::string_view text, std::int64_t from, int 
         return past.c_str();
     }
     working_ = opening_ = false;
+    change_.reset();
     highlight(text);
     found_ = -1;
     findFrom_ = shown();
@@ -226,17 +235,56 @@ const char* WebSession::beginFind(std::string_view text, std::int64_t from, int 
     return nullptr;
 }
 
-// Runs the find's next frame; once it is over, the work goes on to the frame to show.
-void WebSession::search() {
-    find_->run(*host_);
-    if (!find_->done()) return;
-    found_ = find_->found();
+std::string WebSession::beginLastChange(std::string_view subject, std::string_view field,
+                                        std::string_view item, CallPlace before) {
+    const std::optional<Subject> asked = Subject::named(subject);
+    if (!asked) return quotedWord(subject) + " is neither a ped's handle nor \"group\"";
+    if (std::string why = FieldWatch::refused(*asked, field, item); !why.empty()) return why;
+    working_ = opening_ = false;
     find_.reset();
+    changed_.reset();
+    findFrom_ = shown();
+    change_ = std::make_unique<LastChange>(*asked, field, item, before, played_);
+    if (change_->done()) {
+        change_.reset();  // no call to look at: nothing moves
+        return "";
+    }
+    // the walk hears every frame from a fresh load
+    if (host_->frame() > 0) load(nullptr);
+    working_ = true;
+    return "";
+}
+
+// Runs the next frame of the find or the ask; once it is over, the work goes on to the frame to
+// show.
+void WebSession::search() {
+    std::int64_t found = -1;
+    if (find_) {
+        find_->run(*host_);
+        if (!find_->done()) return;
+        found = found_ = find_->found();
+        find_.reset();
+        // listed afresh, highlighted, though it were the frame shown
+        if (found >= 0) callsFrame_ = UINT64_MAX;
+    } else {
+        // the walk's last frame is listed as it runs: most often the frame shown as it began,
+        // where the walk then ends, or the one that wrote the field
+        const bool last = host_->frame() + 1 == change_->end();
+        if (last) {
+            current_ = host_->frame() > 0 ? currentAt(host_->frame() - 1) : 0;
+            listCalls();
+        }
+        change_->run(*host_);
+        if (last) listedCalls();
+        if (!change_->done()) return;
+        changed_ = change_->found();
+        if (changed_) found = static_cast<std::int64_t>(changed_->frame);
+        change_.reset();
+    }
     current_ = currentAt(host_->frame() - 1);
     ++panelVersion_;
-    if (found_ >= 0) {
-        callsFrame_ = UINT64_MAX;  // listed afresh, highlighted, though it were the frame shown
-        beginGoTo(static_cast<std::uint64_t>(found_), false, 0);
+    if (found >= 0) {
+        beginGoTo(static_cast<std::uint64_t>(found), false, 0);
     } else {
         // nothing moves: back to the frame shown as it began, unless the host stands there
         beginGoTo(static_cast<std::uint64_t>(std::max<std::int64_t>(findFrom_, 0)), false, 0);
@@ -250,7 +298,7 @@ void WebSession::highlight(std::string_view text) {
 
 void WebSession::work(std::uint64_t frames, std::size_t traceLimit) {
     for (; working_ && frames > 0 && traceBytes().size() < traceLimit; --frames) {
-        if (find_) {
+        if (find_ || change_) {
             search();
             continue;
         }
@@ -267,7 +315,8 @@ void WebSession::work(std::uint64_t frames, std::size_t traceLimit) {
         }
         if (last) break;
     }
-    if (working_ && !find_ && (host_->frame() > workTo_ || (host_->frame() >= played_ && ended())))
+    if (working_ && !find_ && !change_ &&
+        (host_->frame() > workTo_ || (host_->frame() >= played_ && ended())))
         working_ = opening_ = false;
 }
 
@@ -276,14 +325,21 @@ std::uint64_t WebSession::workLeft() const {
     // a find: the frames it has left to hear, and at most as many as the frame it finds lies
     // from a fresh load, which it then goes to, so the count only falls
     if (find_) return find_->end() - host_->frame() + find_->end() + 1;
+    if (change_) {
+        // then to the frame found, from a fresh load, or back to the frame shown as it began
+        const std::uint64_t end = change_->end();
+        const auto back = static_cast<std::uint64_t>(std::max<std::int64_t>(findFrom_, 0));
+        return end - host_->frame() + std::max(end, back >= end ? back + 1 - end : back + 1);
+    }
     return workTo_ + 1 - host_->frame();
 }
 
 void WebSession::cancelWork() {
     if (!working_) return;
-    if (find_) {
-        // the frame the find has reached is shown, and nothing was found
+    if (find_ || change_) {
+        // the frame the walk has reached is shown, and nothing was found
         find_.reset();
+        change_.reset();
         workTo_ = host_->frame();
         return;
     }

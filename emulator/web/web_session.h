@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "host/host.h"
 #include "record/find.h"
 #include "record/frame_calls.h"
+#include "record/last_change.h"
 #include "record/limits.h"
 #include "record/marks.h"
 #include "record/scenario.h"
@@ -97,11 +99,24 @@ class WebSession final : public EventSink {
     const char* beginFind(std::string_view text, std::int64_t from, int direction);
     // The frame the last find found, -1 while it runs, when it found none or was cancelled.
     std::int64_t found() const { return found_; }
+    // Begins asking which call last wrote `field` of `subject` (record/last_change.h): "group"
+    // or a ped's handle in decimal, a field as the view names it, and `item` one weapon of a
+    // ped's weapons as the view names it, or empty for the whole field. The calls at and after
+    // `before` are not looked at: the place of a write found, given back, finds the write before
+    // it, and CallPlace::wholeFrame looks at every call of its frame. A field that no call wrote
+    // since its ped was made was written by the call that made it. Found, the work goes on to
+    // show that frame with its calls; not found, to show the frame shown as it began. Returns why
+    // it refuses the question, or empty once begun.
+    std::string beginLastChange(std::string_view subject, std::string_view field,
+                                std::string_view item, CallPlace before);
+    // The write the last ask found; none while it runs, when no call wrote the field before its
+    // place, or when it was cancelled.
+    const std::optional<CallPlace>& changed() const { return changed_; }
     // From the next frame that keeps its calls on, the lines and calls that hold `text` are
     // highlighted; an empty text highlights none.
     void highlight(std::string_view text);
     // Ends the work at the frame it has reached: the next frame worked is its last. A link
-    // stopped so is traced from that frame on; a find stopped so has found nothing.
+    // stopped so is traced from that frame on; a find or an ask stopped so has found nothing.
     void cancelWork();
     // The first frame the trace holds.
     std::uint64_t traceFrom() const { return traceFrom_; }
@@ -141,6 +156,9 @@ class WebSession final : public EventSink {
     // Loads the plug-in afresh, ready to run what was played from its first frame.
     void load(EventSink* sink);
     void runFrame(bool keepCalls);
+    // Keeps the calls of the frame run between the two, for callsJson, and the world before it.
+    void listCalls();
+    void listedCalls();
     void search();
     void keyAt(std::uint64_t ms, std::int32_t vk, bool down);
 
@@ -160,10 +178,13 @@ class WebSession final : public EventSink {
     std::uint64_t workTo_ = 0;
     std::uint32_t workStepMs_ = 0;
     std::uint64_t lastStart_ = 0;  // live: when the newest frame played started
-    // a find under way, the frame shown as it began, and what the last one found
+    // a find or an ask of a last change under way, the frame shown as it began, and what the
+    // last of each found
     std::unique_ptr<Find> find_;
+    std::unique_ptr<LastChange> change_;
     std::int64_t findFrom_ = -1;
     std::int64_t found_ = -1;
+    std::optional<CallPlace> changed_;
 
     PendingBytes traceOut_;
     std::unique_ptr<TraceWriter> trace_;
