@@ -108,8 +108,7 @@ void WebSession::frame(std::uint64_t atMs) {
     // as a frame's length can say
     if (live_ && played_ > 0 && host_->frame() == played_ && atMs > elapsed)
         host_->stall(std::min<std::uint64_t>(atMs - elapsed, UINT32_MAX - options_.frameMs));
-    const bool last = !live_ && host_->elapsed() + host_->frameLength() >= timeline_.endMs;
-    runFrame(keepCalls_ || last);
+    runFrame(keepCalls_ || replayEndsNext());
     keepCalls_ = false;
 }
 
@@ -182,7 +181,7 @@ void WebSession::seek(std::uint64_t frame) {
 }
 
 void WebSession::beginGoTo(std::uint64_t frame, bool onward, std::uint32_t stepMs) {
-    working_ = opening_ = false;
+    working_ = opening_ = finding_ = cancelled_ = false;
     find_.reset();
     if (!onward || replayDone_) {
         if (played_ == 0) return;
@@ -196,7 +195,7 @@ void WebSession::beginGoTo(std::uint64_t frame, bool onward, std::uint32_t stepM
 }
 
 void WebSession::beginOpenAt(std::uint64_t frame) {
-    working_ = opening_ = false;
+    working_ = opening_ = finding_ = cancelled_ = false;
     find_.reset();
     if (played_ != 0) return;
     traceFrom_ = frame;
@@ -211,7 +210,7 @@ const char* WebSession::beginFind(std::string_view text, std::int64_t from, int 
         static const std::string past = refusal(limits::findTextBytes);
         return past.c_str();
     }
-    working_ = opening_ = false;
+    working_ = opening_ = finding_ = cancelled_ = false;
     highlight(text);
     found_ = -1;
     findFrom_ = shown();
@@ -222,7 +221,10 @@ const char* WebSession::beginFind(std::string_view text, std::int64_t from, int 
     }
     // the frames it hears run from where the host stands, or from a fresh load
     if (host_->frame() > find_->first()) load(nullptr);
-    working_ = true;
+    working_ = finding_ = true;
+    findDirection_ = direction;
+    findBound_ = static_cast<std::uint64_t>(
+        std::clamp<std::int64_t>(from, 0, static_cast<std::int64_t>(played_) - 1));
     return nullptr;
 }
 
@@ -241,6 +243,7 @@ void WebSession::search() {
         // nothing moves: back to the frame shown as it began, unless the host stands there
         beginGoTo(static_cast<std::uint64_t>(std::max<std::int64_t>(findFrom_, 0)), false, 0);
     }
+    finding_ = working_;  // a cancel of the way there is still the find's
 }
 
 void WebSession::highlight(std::string_view text) {
@@ -255,6 +258,11 @@ void WebSession::work(std::uint64_t frames, std::size_t traceLimit) {
             continue;
         }
         const std::uint64_t next = host_->frame();
+        // a link's frame past a replay's end: it opens on the last frame, traced from there
+        if (opening_ && next >= played_ && replayEndsNext()) {
+            workTo_ = next;
+            traceFrom_ = std::min(traceFrom_, next);
+        }
         const bool last = next == workTo_;
         if (next < played_) {
             runFrame(last);
@@ -268,7 +276,11 @@ void WebSession::work(std::uint64_t frames, std::size_t traceLimit) {
         if (last) break;
     }
     if (working_ && !find_ && (host_->frame() > workTo_ || (host_->frame() >= played_ && ended())))
-        working_ = opening_ = false;
+        working_ = opening_ = finding_ = cancelled_ = false;
+}
+
+bool WebSession::replayEndsNext() const {
+    return !live_ && host_->elapsed() + host_->frameLength() >= timeline_.endMs;
 }
 
 std::uint64_t WebSession::workLeft() const {
@@ -280,14 +292,26 @@ std::uint64_t WebSession::workLeft() const {
 }
 
 void WebSession::cancelWork() {
-    if (!working_) return;
-    if (find_) {
-        // the frame the find has reached is shown, and nothing was found
-        find_.reset();
-        workTo_ = host_->frame();
+    if (!working_ || cancelled_) return;  // cancelled once, it goes on to where that put it
+    cancelled_ = true;
+    const std::uint64_t reached = host_->frame();  // run next, it is the last, and shown
+    if (finding_) {
+        // a find cancelled has found nothing, and stands where its search has reached, never
+        // back before where it began going forward, nor on past it going back: it may have
+        // found its frame and be on its way there from a fresh load
+        found_ = -1;
+        finding_ = false;
+        if (find_) {
+            find_.reset();
+            workTo_ = played_ - 1;
+        }
+        if (findDirection_ > 0)
+            workTo_ = std::min(workTo_, std::max(reached, findBound_));
+        else if (reached <= findBound_)
+            workTo_ = std::min(workTo_, reached);
         return;
     }
-    workTo_ = std::min(workTo_, host_->frame());
+    workTo_ = std::min(workTo_, reached);
     if (opening_) traceFrom_ = std::min(traceFrom_, workTo_);
 }
 
