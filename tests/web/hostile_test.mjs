@@ -1,6 +1,7 @@
 // The page given what it can't take, in headless Chromium: verbs with arguments that aren't what
 // they take, links that are damaged, of another version or that unpack too far, a scenario file
-// too large to hold, a link too long to open, and a module that runs out of memory or traps.
+// too large to hold, a link too long to open, names from outside, and a module that runs out of
+// memory or traps.
 // Each is refused with its line, or told and mended, nothing is thrown in the page, and the page
 // stays usable.
 //
@@ -186,5 +187,29 @@ test('Share warns of a link too long for Chromium to open', async () => {
   assert.match(await text('notice'),
     /^The link is 2\.\d MB, more than the 2 MB that Chromium opens: save what was played as a scenario instead\.$/);
   assert.ok(await page.evaluate(() => document.getElementById('link').value.length) > 2 << 20);
+  assert.deepEqual(errors, [], 'nothing thrown in the page');
+});
+
+test('names from outside are shown cut short, with what would hide or reorder them escaped', async () => {
+  const bad = 'at 0 tap END\nframes 16 17x0\nend 200\n';
+  const good = 'at 0 tap END\nend 200\n';
+  const why = "2: '17x0' is not frames: MS or MSxCOUNT, each a whole number of 1 or more";
+  const opening = async (name, scenario) => {
+    const keys = deflateRawSync(Buffer.from(scenario)).toString('base64url');
+    await page.evaluate((h) => { location.hash = h; }, `v=1&frame=3&name=${encodeURIComponent(name)}&keys=${keys}`);
+  };
+  // a NUL and a right-to-left override, in a line that refuses the scenario
+  await opening('ev\u202eil\u0000.keys', bad);
+  await page.waitForFunction(() => document.getElementById('notice').textContent.startsWith('Not replayed'));
+  assert.equal(await text('notice'), `Not replayed: ev\\u202eil\\u0000.keys:${why}`);
+  // 300,000 characters, in the status
+  await opening(`\u2067${'x'.repeat(300000)}.keys`, good);
+  await page.waitForFunction(() => window.retinue.frame() === 3);
+  const status = await text('status');
+  assert.ok(status.startsWith(`Paused on \\u2067${'x'.repeat(94)}\u2026: frame 3 of 4 played`), status);
+  // and a file's name given through the face
+  assert.equal(await retinue('replayDriven', 'frames 0\nend 10\n', 'a\u0000\u202eb.keys'),
+    "a\\u0000\\u202eb.keys:1: '0' is not frames: MS or MSxCOUNT, each a whole number of 1 or more");
+  await page.click('#live');
   assert.deepEqual(errors, [], 'nothing thrown in the page');
 });

@@ -114,7 +114,8 @@ async function inflated(bytes, limit) {
 async function openLink(hash) {
   const where = new URLSearchParams(hash.replace(/^#/, ''));
   if (!where.has('keys')) return;
-  const name = fileOf(where.get('name') || '') || 'link.keys';
+  const given = fileOf(where.get('name') || '') || 'link.keys';
+  const name = visibleName(given);
   const refuse = (why) => say(`Not replayed: ${name}: ${why}`);
   const version = where.get('v') ?? linkVersion;
   if (version !== linkVersion) {
@@ -139,7 +140,7 @@ async function openLink(hash) {
     return;
   }
   await exclusive(async (me) => {
-    if (!replayOrSay(bytes, name)) return;
+    if (!replayOrSay(bytes, given)) return;
     // the frames before the one shared run untraced, as a seek runs them: a ten-minute session
     // opens in a second, where tracing and gzipping its gigabyte of trace took twenty
     playing = false;

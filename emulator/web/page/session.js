@@ -23,19 +23,21 @@ function startLive() {
   showStatus();
 }
 
-// The name of the file at `path`, as the status shows it.
+// The name of the file at `path`, as given.
 const fileOf = (path) => path.replace(/^.*[\\/]/, '');
 
 // Returns null, or why the scenario is not one. `scenario` is the file's bytes, read as
-// `retinue-host run` reads them, or a text of the page's own; `name` names a file.
+// `retinue-host run` reads them, or a text of the page's own; `name` names a file, and is
+// shown as visibleName words it.
 function startReplay(scenario, name, speed) {
   const bytes = typeof scenario === 'string' ? new TextEncoder().encode(scenario) : scenario;
-  if (bytes.length > limits.scenarioBytes.value) return limits.scenarioBytes.refusal(name);
+  const shownName = visibleName(name);
+  if (bytes.length > limits.scenarioBytes.value) return limits.scenarioBytes.refusal(shownName);
   const ok = withBytes(bytes, (textPtr, size) =>
-    withBytes(name, (namePtr) => M._retinue_replay(textPtr, size, namePtr)));
+    withBytes(shownName, (namePtr) => M._retinue_replay(textPtr, size, namePtr)));
   if (!ok) return str(M._retinue_error());
   fresh();
-  const file = fileOf(name);
+  const file = visibleName(fileOf(name));
   const base = file.replace(/\.keys$/, '');  // as the downloads are named
   const started = performance.now();
   session = { live: false, file, name: base, started, speed, fastFrom: started };
@@ -233,7 +235,7 @@ on(document.getElementById('keys-file'), 'change', async (e) => {
   if (!file || !M) return;
   // refused before it is read, as a file this large can't be a session's
   if (file.size > limits.scenarioBytes.value) {
-    say(`Not replayed: ${limits.scenarioBytes.refusal(file.name)}`);
+    say(`Not replayed: ${limits.scenarioBytes.refusal(visibleName(file.name))}`);
     return;
   }
   // its bytes as they are, as retinue-host run reads them: Blob.text() would decode them,
@@ -242,7 +244,7 @@ on(document.getElementById('keys-file'), 'change', async (e) => {
   try {
     bytes = new Uint8Array(await file.arrayBuffer());
   } catch (error) {
-    say(`Not replayed: ${file.name}: cannot be read`);
+    say(`Not replayed: ${visibleName(file.name)}: cannot be read`);
     return;
   }
   await exclusive(() => replayOrSay(bytes, file.name));
