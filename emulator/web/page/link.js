@@ -144,10 +144,14 @@ async function openLink(hash) {
     // the frames before the one shared run untraced, as a seek runs them: a ten-minute session
     // opens in a second, where tracing and gzipping its gigabyte of trace took twenty
     playing = false;
+    showStatus();
     M._retinue_open_at(frame);
     await runWork(me, `opening the link at frame ${frame}`);
-    keepTrace(0);
-    showFrame();
+    // a frame past the end opens on the last, traced from there
+    if (!me.cancelled && shown() !== frame) {
+      say(`Opened ${session.file} on frame ${shown()}, its last: the link's frame ${frame} ` +
+          'lies past its end.');
+    }
   });
 }
 on(window, 'hashchange', () => M && openLink(location.hash));
