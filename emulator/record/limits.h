@@ -43,20 +43,25 @@ inline constexpr Limit keyChanges{"key-changes", 1'000'000, Unit::count,
                                   "more than the {} key changes a scenario may hold, a tap two"};
 inline constexpr Limit endMs{"end-ms", 1'000'000'000'000, Unit::ms,
                              "an end past the {} a scenario may last"};
-// the page's: a link as it unpacks, a step of the debugger, the marks of a session and a find's
-// text
+// the page's: a link as it unpacks and as Share makes it, a step of the debugger, the marks of
+// a session and a find's text
 inline constexpr Limit linkBytes{"link-bytes", scenarioBytes.value, Unit::bytes,
                                  "unpacks to more than the {} a scenario may be"};
 inline constexpr Limit stepFrames{"step-frames", 1'000'000, Unit::count,
                                   "more than the {} frames a step may take"};
+// the longest link Share hands out: every browser the page is tested in opens one this long in
+// a few seconds, where a megabyte took Chromium twenty and Firefox refuses one much longer
+inline constexpr Limit sharedLinkBytes{"shared-link-bytes", 512ull << 10, Unit::bytes,
+                                       "longer than the {} a shared link may be"};
 
 // a mark is 24 bytes: 6 MB of them; the marks past it are counted, and the page says so
 inline constexpr Limit marks{"marks", 262'144, Unit::count, "past the {} marks a session keeps"};
 inline constexpr Limit findTextBytes{"find-text-bytes", 64ull << 10, Unit::bytes,
                                      "longer than the {} a find's text may be"};
 
-inline constexpr std::array all = {&scenarioBytes, &lineBytes,  &frameRuns, &keyChanges,   &endMs,
-                                   &linkBytes,     &stepFrames, &marks,     &findTextBytes};
+inline constexpr std::array all = {&scenarioBytes, &lineBytes,    &frameRuns,       &keyChanges,
+                                   &endMs,         &linkBytes,    &sharedLinkBytes, &stepFrames,
+                                   &marks,         &findTextBytes};
 
 }  // namespace limits
 
