@@ -79,7 +79,7 @@ window.retinue = {
   marks: () => fromModule(() => {
     if (!marks) return [];
     takeMarks();
-    return marks.list.map(({ frame, kind, text }) => ({ frame, kind, text }));
+    return marksFrom(0, marks.frames.length).map(({ frame, kind, text }) => ({ frame, kind, text }));
   }, []),
   // The number of the frame shown, at once; -1 before the first.
   frame: () => fromModule(shown, -1),
