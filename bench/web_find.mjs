@@ -5,7 +5,8 @@
 // run untraced and matched, then the page goes to the frame found and lists it, highlighted.
 // Timed with performance.now() up to the next animation frame, beside the seek from the first
 // frame to the last in the same run. Then the page's own loop in live play, watched for ten
-// seconds with tens of thousands of marks on the timeline.
+// seconds with tens of thousands of marks on the timeline, and with a quarter million, at the
+// marks limit.
 //
 //   node bench/web_find.mjs [DIST_DIR]      (build the web preset first)
 import { resolve } from 'node:path';
@@ -92,4 +93,37 @@ try {
   if (errors.length) throw new Error(`the page failed: ${errors[0]}`);
 } finally {
   await browser.close();
+}
+
+// Live play at the marks limit: sixteen keys tapped every other frame, 500,000 taps in all, the
+// most key changes a scenario may hold, loaded as a .keys file, paused, and stepped to frame
+// 32,000, which makes 256,016 marks; then replayed at 1x, the page's own loop watched for ten
+// seconds as some 5,000 more come, up to 261,000 of the 262,144 kept.
+{
+  const taps = [];
+  for (let pair = 0; pair < 31250; ++pair) {
+    for (let k = 0; k < 16; ++k) taps.push(`at ${32 * pair} tap 0x${(0x41 + k).toString(16)} 16`);
+  }
+  const limitSession = Buffer.from(`${taps.join('\n')}\nend 1000000\n`);
+  const { browser: b, page: p, errors: e } = await openPage(distDir);
+  try {
+    await p.selectOption('#speed', '1');
+    await p.setInputFiles('#keys-file', { name: 'taps.keys', mimeType: 'text/plain', buffer: limitSession });
+    await p.waitForFunction(() => document.getElementById('status').textContent.includes('taps.keys'));
+    await p.evaluate(() => window.retinue.pause());
+    await p.evaluate(() => window.retinue.step(32000 - window.retinue.frame()));
+    const before = await p.evaluate(() => window.retinue.marks().length);
+    await p.evaluate(() => window.retinue.resume());
+    const { intervals, work } = await p.evaluate(() => window.retinue.watchFrames(10000));
+    const after = await p.evaluate(() => window.retinue.marks().length);
+    const figures = (list, digits) => ['median', 0.5, '90th percentile', 0.9, '99th percentile', 0.99]
+      .reduce((out, v, i, all) => (i % 2 ? out : [...out, `${v} ${percentile(list, all[i + 1]).toFixed(digits)} ms`]), [])
+      .concat(`worst ${Math.max(...list).toFixed(digits)} ms`).join(', ');
+    console.log(`page loop, a replay at 1x, ${before} to ${after} marks on the timeline: ` +
+                `${intervals.length + 1} animation frames in 10 s; interval ${figures(intervals, 1)}; ` +
+                `work ${figures(work, 2)}`);
+    if (e.length) throw new Error(`the page failed: ${e[0]}`);
+  } finally {
+    await b.close();
+  }
 }

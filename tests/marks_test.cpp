@@ -198,7 +198,7 @@ TEST(Marks, KeepAtMostTheirLimitAndCountTheRest) {
     EXPECT_EQ(five.marks.dropped(), all.marks.marks().size() - 5);
 }
 
-TEST(Marks, AsJsonFromAnyMarkOn) {
+TEST(Marks, AsJsonFromAnyMarkOnAtMostACountOfThem) {
     const MarkedTour& tour = markedTour();
     const std::vector<emu::Mark>& marks = tour.marks.marks();
     const auto smg = std::find_if(marks.begin(), marks.end(), [](const emu::Mark& m) {
@@ -210,6 +210,13 @@ TEST(Marks, AsJsonFromAnyMarkOn) {
                                             R"("text":"weapon_give SMG to ped 256"},{"frame":)"));
     EXPECT_EQ(tour.marks.json(marks.size()), "[]");
     EXPECT_EQ(emu::Marks(10).json(), "[]");
+    // at most a count of them
+    const auto at = static_cast<std::size_t>(smg - marks.begin());
+    EXPECT_EQ(tour.marks.json(at, 1), R"([{"frame":1004,"ms":16064,"kind":"weapon",)"
+                                      R"("text":"weapon_give SMG to ped 256"}])");
+    EXPECT_EQ(tour.marks.json(at, 0), "[]");
+    EXPECT_EQ(tour.marks.json(marks.size() - 1, 5), tour.marks.json(marks.size() - 1));
+    EXPECT_EQ(tour.marks.json(marks.size() + 3, 5), "[]");
 }
 
 // ---- small plug-ins of the test's own

@@ -411,6 +411,23 @@ TEST(WebSession, ALinkOpensOnItsFrameTracedFromThereOn) {
     EXPECT_TRUE(session.traceBytes() == whole.substr(from));
 }
 
+// A link's frame past a replay's end opens on its last frame, which its trace holds, as the
+// whole replay traces it.
+TEST(WebSession, ALinkPastTheEndOpensOnTheLastFrameTracedThere) {
+    const std::string whole = replayTrace(spawnTwoArmOne);
+    const auto opened = replay(spawnTwoArmOne);
+    emu::WebSession& session = *opened;
+    session.openAt(5000);
+    EXPECT_TRUE(session.ended());
+    const std::int64_t last = session.shown();
+    EXPECT_EQ(last, 349);  // 350 frames of 16 ms reach 5600 ms
+    EXPECT_EQ(session.traceFrom(), 349u);
+    EXPECT_THAT(session.callsJson(), HasSubstr(R"({"frame":349,)"));
+    const std::size_t from = whole.find(R"({"ev":"frame","frame":349,)");
+    ASSERT_NE(from, std::string::npos);
+    EXPECT_TRUE(session.traceBytes() == whole.substr(from));
+}
+
 // Long work run a slice at a time ends as it does run whole: a seek back from a fresh load, one
 // on, and a link opened, each to the same frame, screen, calls, world and trace, with no slice
 // running more frames than it was given.
@@ -689,6 +706,55 @@ TEST(WebSession, AFindNotFoundMovesNothingAndCancelledStopsWhereItIs) {
     EXPECT_GT(session.shown(), 10);
     EXPECT_THAT(session.callsJson(),
                 HasSubstr(R"({"frame":)" + std::to_string(session.shown()) + ","));
+}
+
+// Cancelled at any point, on its way to the frame it found from a fresh load too, a find has
+// found nothing and stands where its search reached: going forward, never before the frame it
+// looked from, going back, never past it; shown with its calls.
+TEST(WebSession, ACancelledFindNeverStandsBehindWhereItBegan) {
+    const std::set<std::int64_t> gives = framesHolding(spawnTwoArmOne, "weapon_give");
+    const std::set<std::int64_t> spawns = framesHolding(spawnTwoArmOne, "ped_create");
+    const auto replayed = replay(spawnTwoArmOne);
+    emu::WebSession& session = *replayed;
+    while (!session.ended())
+        session.frame();
+    ASSERT_GT(*gives.begin(), 250);
+    ASSERT_LT(*spawns.rbegin(), 150);
+    struct Case {
+        const char* text;
+        int direction;
+        std::int64_t found;
+    };
+    for (const Case& c :
+         {Case{"weapon_give", 1, *gives.begin()}, Case{"ped_create", -1, *spawns.rbegin()}}) {
+        SCOPED_TRACE(c.text);
+        const std::int64_t from = 200;
+        session.seek(from);
+        ASSERT_EQ(findIn(session, c.text, from, c.direction), c.found);
+        std::uint64_t frames = 0;  // the frames the whole find works through
+        session.seek(from);
+        ASSERT_EQ(session.beginFind(c.text, from, c.direction), nullptr);
+        for (; session.workLeft() > 0; ++frames)
+            session.work(1);
+        for (std::uint64_t at = 0; at < frames; at += 25) {
+            SCOPED_TRACE(at);
+            session.seek(from);
+            ASSERT_EQ(session.beginFind(c.text, from, c.direction), nullptr);
+            for (std::uint64_t n = 0; n < at && session.workLeft() > 0; ++n)
+                session.work(1);
+            while (session.workLeft() > 0) {
+                session.cancelWork();  // as the page does, before each slice
+                session.work(1);
+            }
+            EXPECT_EQ(session.found(), -1);
+            if (c.direction > 0)
+                EXPECT_GE(session.shown(), from);
+            else
+                EXPECT_LE(session.shown(), from);
+            EXPECT_THAT(session.callsJson(),
+                        HasSubstr(R"({"frame":)" + std::to_string(session.shown()) + ","));
+        }
+    }
 }
 
 TEST(WebSession, AFindTakesAnyTextUpToItsLimit) {

@@ -54,12 +54,16 @@ inline constexpr Limit animationPixels{"animation-pixels", 250'000'000, Unit::co
                                        "in all"};
 inline constexpr Limit animationFrames{"animation-frames", 10'000, Unit::count,
                                        "more than the {} frames an animation may have"};
-// the page's: a link as it unpacks, a step of the debugger, the marks of a session and a find's
-// text
+// the page's: a link as it unpacks and as Share makes it, a step of the debugger, the marks of
+// a session and a find's text
 inline constexpr Limit linkBytes{"link-bytes", scenarioBytes.value, Unit::bytes,
                                  "unpacks to more than the {} a scenario may be"};
 inline constexpr Limit stepFrames{"step-frames", 1'000'000, Unit::count,
                                   "more than the {} frames a step may take"};
+// the longest link Share hands out: every browser the page is tested in opens one this long in
+// a few seconds, where a megabyte took Chromium twenty and Firefox refuses one much longer
+inline constexpr Limit sharedLinkBytes{"shared-link-bytes", 512ull << 10, Unit::bytes,
+                                       "longer than the {} a shared link may be"};
 
 // a mark is 24 bytes: 6 MB of them; the marks past it are counted, and the page says so
 inline constexpr Limit marks{"marks", 262'144, Unit::count, "past the {} marks a session keeps"};
@@ -67,8 +71,9 @@ inline constexpr Limit findTextBytes{"find-text-bytes", 64ull << 10, Unit::bytes
                                      "longer than the {} a find's text may be"};
 
 inline constexpr std::array all = {
-    &scenarioBytes,   &lineBytes,       &frameRuns, &keyChanges, &endMs, &picturePixels,
-    &animationPixels, &animationFrames, &linkBytes, &stepFrames, &marks, &findTextBytes};
+    &scenarioBytes, &lineBytes,       &frameRuns,       &keyChanges, &endMs,
+    &picturePixels, &animationPixels, &animationFrames, &linkBytes,  &sharedLinkBytes,
+    &stepFrames,    &marks,           &findTextBytes};
 
 }  // namespace limits
 

@@ -206,9 +206,10 @@ std::string Marks::text(const Mark& m) const {
     }
 }
 
-std::string Marks::json(std::size_t from) const {
+std::string Marks::json(std::size_t from, std::size_t count) const {
     std::string out = "[";
-    for (std::size_t i = from; i < marks_.size(); ++i) {
+    const std::size_t end = from + std::min(count, marks_.size() - std::min(from, marks_.size()));
+    for (std::size_t i = from; i < end; ++i) {
         const Mark& m = marks_[i];
         if (i > from) out += ',';
         out += "{\"frame\":";

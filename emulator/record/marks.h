@@ -54,9 +54,9 @@ class Marks final : public EventSink {
     std::string text(const Mark& mark) const;
     // How many marks were made past `most`, and not kept.
     std::size_t dropped() const { return dropped_; }
-    // The marks from the `from`th on as JSON, in frame order:
+    // The marks from the `from`th on, at most `count` of them, as JSON, in frame order:
     //   [{"frame":1004,"ms":16064,"kind":"weapon","text":"weapon_give SMG to ped 256"},...]
-    std::string json(std::size_t from = 0) const;
+    std::string json(std::size_t from = 0, std::size_t count = SIZE_MAX) const;
 
     void record(const EventView& event) override;
     bool hears(const NativeInfo* native) const override;

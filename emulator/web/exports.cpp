@@ -211,13 +211,14 @@ EMSCRIPTEN_KEEPALIVE double retinue_changed_call() {
 EMSCRIPTEN_KEEPALIVE void retinue_highlight(const char* text, double size) {
     if (session) session->highlight(std::string_view(text, static_cast<std::size_t>(whole(size))));
 }
-// The marks of the frames played since the fresh load, from the `from`th on, as JSON:
-// [{"frame":F,"ms":MS,"kind":"weapon","text":"..."},...]; how many there are, and how many
-// were made past the marks limit and not kept.
-EMSCRIPTEN_KEEPALIVE const char* retinue_marks(double from) {
-    marks = session ? session->marks().json(
-                          static_cast<std::size_t>(std::min<std::uint64_t>(whole(from), SIZE_MAX)))
-                    : std::string("[]");
+// The marks of the frames played since the fresh load, from the `from`th on, at most `count` of
+// them, as JSON: [{"frame":F,"ms":MS,"kind":"weapon","text":"..."},...]; how many there are,
+// and how many were made past the marks limit and not kept.
+EMSCRIPTEN_KEEPALIVE const char* retinue_marks(double from, double count) {
+    const auto size = [](double v) {
+        return static_cast<std::size_t>(std::min<std::uint64_t>(whole(v), SIZE_MAX));
+    };
+    marks = session ? session->marks().json(size(from), size(count)) : std::string("[]");
     return marks.c_str();
 }
 EMSCRIPTEN_KEEPALIVE double retinue_marks_count() {

@@ -109,8 +109,7 @@ void WebSession::frame(std::uint64_t atMs) {
     // as a frame's length can say
     if (live_ && played_ > 0 && host_->frame() == played_ && atMs > elapsed)
         host_->stall(std::min<std::uint64_t>(atMs - elapsed, UINT32_MAX - options_.frameMs));
-    const bool last = !live_ && host_->elapsed() + host_->frameLength() >= timeline_.endMs;
-    runFrame(keepCalls_ || last);
+    runFrame(keepCalls_ || replayEndsNext());
     keepCalls_ = false;
 }
 
@@ -188,7 +187,7 @@ void WebSession::seek(std::uint64_t frame) {
 }
 
 void WebSession::beginGoTo(std::uint64_t frame, bool onward, std::uint32_t stepMs) {
-    working_ = opening_ = false;
+    working_ = opening_ = finding_ = cancelled_ = false;
     find_.reset();
     change_.reset();
     if (!onward || replayDone_) {
@@ -203,7 +202,7 @@ void WebSession::beginGoTo(std::uint64_t frame, bool onward, std::uint32_t stepM
 }
 
 void WebSession::beginOpenAt(std::uint64_t frame) {
-    working_ = opening_ = false;
+    working_ = opening_ = finding_ = cancelled_ = false;
     find_.reset();
     change_.reset();
     if (played_ != 0) return;
@@ -219,7 +218,7 @@ const char* WebSession::beginFind(std::string_view text, std::int64_t from, int 
         static const std::string past = refusal(limits::findTextBytes);
         return past.c_str();
     }
-    working_ = opening_ = false;
+    working_ = opening_ = finding_ = cancelled_ = false;
     change_.reset();
     highlight(text);
     found_ = -1;
@@ -231,7 +230,10 @@ const char* WebSession::beginFind(std::string_view text, std::int64_t from, int 
     }
     // the frames it hears run from where the host stands, or from a fresh load
     if (host_->frame() > find_->first()) load(nullptr);
-    working_ = true;
+    working_ = finding_ = true;
+    findDirection_ = direction;
+    findBound_ = static_cast<std::uint64_t>(
+        std::clamp<std::int64_t>(from, 0, static_cast<std::int64_t>(played_) - 1));
     return nullptr;
 }
 
@@ -240,7 +242,7 @@ std::string WebSession::beginLastChange(std::string_view subject, std::string_vi
     const std::optional<Subject> asked = Subject::named(subject);
     if (!asked) return quotedWord(subject) + " is neither a ped's handle nor \"group\"";
     if (std::string why = FieldWatch::refused(*asked, field, item); !why.empty()) return why;
-    working_ = opening_ = false;
+    working_ = opening_ = finding_ = cancelled_ = false;
     find_.reset();
     changed_.reset();
     findFrom_ = shown();
@@ -251,7 +253,10 @@ std::string WebSession::beginLastChange(std::string_view subject, std::string_vi
     }
     // the walk hears every frame from a fresh load
     if (host_->frame() > 0) load(nullptr);
-    working_ = true;
+    // cancelled, it stands where its walk has reached, at or before the frame shown as it began
+    working_ = finding_ = true;
+    findDirection_ = -1;
+    findBound_ = static_cast<std::uint64_t>(std::max<std::int64_t>(findFrom_, 0));
     return "";
 }
 
@@ -289,6 +294,7 @@ void WebSession::search() {
         // nothing moves: back to the frame shown as it began, unless the host stands there
         beginGoTo(static_cast<std::uint64_t>(std::max<std::int64_t>(findFrom_, 0)), false, 0);
     }
+    finding_ = working_;  // a cancel of the way there is still the find's or the ask's
 }
 
 void WebSession::highlight(std::string_view text) {
@@ -303,6 +309,11 @@ void WebSession::work(std::uint64_t frames, std::size_t traceLimit) {
             continue;
         }
         const std::uint64_t next = host_->frame();
+        // a link's frame past a replay's end: it opens on the last frame, traced from there
+        if (opening_ && next >= played_ && replayEndsNext()) {
+            workTo_ = next;
+            traceFrom_ = std::min(traceFrom_, next);
+        }
         const bool last = next == workTo_;
         if (next < played_) {
             runFrame(last);
@@ -317,7 +328,11 @@ void WebSession::work(std::uint64_t frames, std::size_t traceLimit) {
     }
     if (working_ && !find_ && !change_ &&
         (host_->frame() > workTo_ || (host_->frame() >= played_ && ended())))
-        working_ = opening_ = false;
+        working_ = opening_ = finding_ = cancelled_ = false;
+}
+
+bool WebSession::replayEndsNext() const {
+    return !live_ && host_->elapsed() + host_->frameLength() >= timeline_.endMs;
 }
 
 std::uint64_t WebSession::workLeft() const {
@@ -335,15 +350,29 @@ std::uint64_t WebSession::workLeft() const {
 }
 
 void WebSession::cancelWork() {
-    if (!working_) return;
-    if (find_ || change_) {
-        // the frame the walk has reached is shown, and nothing was found
-        find_.reset();
-        change_.reset();
-        workTo_ = host_->frame();
+    if (!working_ || cancelled_) return;  // cancelled once, it goes on to where that put it
+    cancelled_ = true;
+    const std::uint64_t reached = host_->frame();  // run next, it is the last, and shown
+    if (finding_) {
+        // a find or an ask cancelled has found nothing, and stands where its walk has reached,
+        // never back before where it began going forward, nor on past it going back: it may
+        // have found its frame and be on its way there from a fresh load. An ask walks from a
+        // fresh load towards its place among the calls, and stops where it has reached.
+        found_ = -1;
+        changed_.reset();
+        finding_ = false;
+        if (find_ || change_) {
+            workTo_ = change_ ? reached : played_ - 1;
+            find_.reset();
+            change_.reset();
+        }
+        if (findDirection_ > 0)
+            workTo_ = std::min(workTo_, std::max(reached, findBound_));
+        else if (reached <= findBound_)
+            workTo_ = std::min(workTo_, reached);
         return;
     }
-    workTo_ = std::min(workTo_, host_->frame());
+    workTo_ = std::min(workTo_, reached);
     if (opening_) traceFrom_ = std::min(traceFrom_, workTo_);
 }
 

@@ -83,7 +83,8 @@ class WebSession final : public EventSink {
     // newest, when `onward`, frames are played anew, traced, live ones `stepMs` apart, and a
     // replay stops at its end. Without `onward` it goes no further than the newest played.
     void beginGoTo(std::uint64_t frame, bool onward, std::uint32_t stepMs);
-    // From a fresh load, begins playing up to frame `frame` untraced, as a link opens.
+    // From a fresh load, begins playing up to frame `frame` untraced, as a link opens; a frame
+    // past a replay's end opens on its last frame, which the trace then holds.
     void beginOpenAt(std::uint64_t frame);
     // Runs up to `frames` frames of the work begun, stopping early once `traceLimit` bytes of
     // trace wait to be taken. Its last frame keeps its calls, and then the work is done.
@@ -115,8 +116,11 @@ class WebSession final : public EventSink {
     // From the next frame that keeps its calls on, the lines and calls that hold `text` are
     // highlighted; an empty text highlights none.
     void highlight(std::string_view text);
-    // Ends the work at the frame it has reached: the next frame worked is its last. A link
-    // stopped so is traced from that frame on; a find or an ask stopped so has found nothing.
+    // Ends the work at the frame it has reached, once: the next frame worked is its last. A link
+    // stopped so is traced from that frame on. A find or an ask stopped so has found nothing,
+    // even on its way to the frame it found; a find stops no further back than the frame it
+    // looked from going forward (the frames before it run on to there), nor further on going
+    // back, and an ask no further on than the frame shown as it began.
     void cancelWork();
     // The first frame the trace holds.
     std::uint64_t traceFrom() const { return traceFrom_; }
@@ -160,6 +164,7 @@ class WebSession final : public EventSink {
     void listCalls();
     void listedCalls();
     void search();
+    bool replayEndsNext() const;  // a replay's next frame is its last
     void keyAt(std::uint64_t ms, std::int32_t vk, bool down);
 
     bool live_;
@@ -175,14 +180,19 @@ class WebSession final : public EventSink {
     // the work begun: the frame it ends on, shown, and how its new live frames are spaced
     bool working_ = false;
     bool opening_ = false;
+    bool cancelled_ = false;
     std::uint64_t workTo_ = 0;
     std::uint32_t workStepMs_ = 0;
     std::uint64_t lastStart_ = 0;  // live: when the newest frame played started
-    // a find or an ask of a last change under way, the frame shown as it began, and what the
-    // last of each found
+    // a find or an ask of a last change under way: its walk, then the way to the frame it shows
+    // (finding_ all along); the frame shown as it began, the frame a cancel stops no further back
+    // from (forward) or on from (back), and what the last of each found
     std::unique_ptr<Find> find_;
     std::unique_ptr<LastChange> change_;
+    bool finding_ = false;
+    int findDirection_ = 1;
     std::int64_t findFrom_ = -1;
+    std::uint64_t findBound_ = 0;
     std::int64_t found_ = -1;
     std::optional<CallPlace> changed_;
 

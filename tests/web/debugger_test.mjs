@@ -274,6 +274,31 @@ test('a seek shows the world that --world gives at that frame, and a link opens 
   }
 });
 
+test('a link past the end opens on the last frame, says so, and its trace holds that frame', async () => {
+  const last = replayed.at(-1).frame;
+  const keys = deflateRawSync(readFileSync(tour)).toString('base64url');
+  const fresh = await opened.browser.newPage();
+  try {
+    await fresh.goto(`${page.url().replace(/#.*$/, '')}#v=1&frame=5000&name=tour.keys&keys=${keys}`);
+    await fresh.evaluate(() => window.retinue.ready);
+    assert.equal(await fresh.evaluate(() => window.retinue.frame()), last);
+    const said = (id) => fresh.evaluate((i) => document.getElementById(i).textContent, id);
+    assert.equal(await said('notice'),
+      `Opened tour.keys on frame ${last}, its last: the link's frame 5000 lies past its end.`);
+    assert.match(await said('status'), new RegExp(`^Replayed tour\\.keys: frame ${last} of ${last + 1} played`));
+    assert.match(await said('trace-size'), new RegExp(`from frame ${last} on`));
+    const [file] = await Promise.all([fresh.waitForEvent('download'), fresh.click('#download-trace')]);
+    assert.equal(file.suggestedFilename(), `tour.frames-${last}-${last}.jsonl`);
+    const whole = readFileSync(join(work, 'tour.jsonl'), 'utf8');
+    const from = whole.indexOf(`{"ev":"frame","frame":${last},`);
+    assert.ok(from > 0);
+    assert.equal((await downloadedBytes(file)).toString('utf8'), whole.slice(from),
+      'the last frame, as run traces it');
+  } finally {
+    await fresh.close();
+  }
+});
+
 test('a replay saves as the file it was loaded from, byte for byte', async () => {
   // a comment may hold any byte, a NUL or one that is no UTF-8 among them
   const odd = Buffer.from('# caf\xe9\x00 in a comment\nat 0 tap END\nend 100\n', 'latin1');

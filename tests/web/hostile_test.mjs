@@ -1,19 +1,20 @@
 // The page given what it can't take, in headless Chromium: verbs with arguments that aren't what
 // they take, links that are damaged, of another version or that unpack too far, a scenario file
-// too large to hold, a link too long to open, and a module that runs out of memory or traps.
+// too large to hold, a link too long to share, names from outside, and a module that runs out of
+// memory or traps.
 // Each is refused with its line, or told and mended, nothing is thrown in the page, and the page
 // stays usable.
 //
 //   node hostile_test.mjs DIST_DIR
 import assert from 'node:assert/strict';
 import { closeSync, mkdtempSync, openSync, rmSync, ftruncateSync } from 'node:fs';
-import { randomBytes } from 'node:crypto';
+import { createHash } from 'node:crypto';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, test } from 'node:test';
 import { constants, deflateRawSync } from 'node:zlib';
 
-import { openPage } from './browser.mjs';
+import { downloadedBytes, openPage } from './browser.mjs';
 
 const [distDir] = process.argv.slice(2);
 const work = mkdtempSync(join(tmpdir(), 'retinue-hostile-'));
@@ -175,16 +176,102 @@ test('a link that can\'t be opened is refused with its line, and throws nothing'
   assert.match(await text('status'), /^Playing frame/, 'live play goes on');
 });
 
-test('Share warns of a link too long for Chromium to open', async () => {
-  // random text deflates to three quarters of its size: a link of some 2.4 MB
-  const noise = randomBytes(1800000).toString('base64').match(/.{1,100}/g).map((l) => `# ${l}`);
-  const file = Buffer.from(`${noise.join('\n')}\nend 100\n`);
-  await page.setInputFiles('#keys-file', { name: 'long.keys', mimeType: 'text/plain', buffer: file });
-  await page.waitForFunction(() => document.getElementById('status').textContent.includes('long.keys'));
-  await page.click('#share');
-  await page.waitForFunction(() => !document.getElementById('link').hidden);
-  assert.match(await text('notice'),
-    /^The link is 2\.\d MB, more than the 2 MB that Chromium opens: save what was played as a scenario instead\.$/);
-  assert.ok(await page.evaluate(() => document.getElementById('link').value.length) > 2 << 20);
+// Noise that deflates to about its own length in base64: `length` characters of it, as comments,
+// the same for the same length.
+function noise(length) {
+  const out = [];
+  let block = Buffer.alloc(0);
+  for (let size = 0; size < length; size += 88) {  // 64 bytes a block, in base64
+    block = createHash('sha512').update(block).digest();
+    out.push(block.toString('base64'));
+  }
+  const text = out.join('').slice(0, length);
+  return `${text.match(/.{1,100}/g).map((l) => `# ${l}`).join('\n')}\nend 100\n`;
+}
+
+test('Share hands out a link at its limit, and one byte past it offers the scenario as a file', async () => {
+  const most = 512 << 10;
+  // the link of `scenario` replayed as `name`, as the page makes it
+  const linkOf = async (scenario, name) => {
+    assert.equal(await retinue('replayDriven', scenario, name), null);
+    return retinue('link');
+  };
+  // a scenario whose link, named a.keys, falls short of the limit by less than a name may add
+  let length = most - 4096;
+  let scenario, short;
+  for (let tries = 0; ; ++tries) {
+    assert.ok(tries < 10, `no scenario's link falls just short of ${most}: ${short}`);
+    scenario = noise(length);
+    short = (await linkOf(scenario, 'a.keys')).length;
+    if (short >= most - 90 && short <= most - 5) break;
+    length += most - 40 - short;
+  }
+  const named = (extra) => `${'a'.repeat(1 + extra)}.keys`;
+  const atMost = named(most - short), past = named(most - short + 1);
+  assert.equal((await linkOf(scenario, past)).length, most + 1);
+  const shared = async (name) => {
+    await linkOf(scenario, name);
+    await page.click('#share');
+    return page.evaluate(() => ({
+      link: document.getElementById('link').hidden ? null : document.getElementById('link').value,
+      instead: document.getElementById('share-instead').hidden ? null :
+        document.getElementById('share-instead').textContent,
+      focus: document.activeElement.id,
+    }));
+  };
+
+  const given = await shared(atMost);
+  assert.equal(given.link.length, most, 'at its limit, the link is handed out');
+  assert.equal(given.instead, null);
+  assert.notEqual(given.focus, 'link', 'the focus stays off the link\'s field');
+  await page.keyboard.press('/');  // so the page's keys work on
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'find-text');
+  await page.keyboard.press('Escape');
+
+  const refused = await shared(past);
+  assert.equal(refused.link, null, 'one byte past it, no link');
+  assert.equal(refused.instead, `Save ${past}`);
+  assert.equal(await text('notice'), `Not shared: the link of ${(most + 1).toLocaleString('en')} ` +
+    'bytes: longer than the 512 KB a shared link may be, the most that every browser opens in a ' +
+    'few seconds. Save what was played as a .keys file instead.');
+  const [file] = await Promise.all([page.waitForEvent('download'), page.click('#share-instead')]);
+  assert.equal(file.suggestedFilename(), past);
+  assert.equal((await downloadedBytes(file)).toString('utf8'), scenario);
+
+  // and the link at the limit opens, in a page of its own
+  const fresh = await opened.browser.newPage();
+  try {
+    await fresh.goto(given.link, { timeout: 120000 });
+    await fresh.evaluate(() => window.retinue.ready);
+    assert.equal(await fresh.evaluate(() => window.retinue.frame()), 0);
+    assert.equal(await text('notice', fresh), '');
+  } finally {
+    await fresh.close();
+  }
+  await retinue('drive', false);
+  assert.deepEqual(errors, [], 'nothing thrown in the page');
+});
+
+test('names from outside are shown cut short, with what would hide or reorder them escaped', async () => {
+  const bad = 'at 0 tap END\nframes 16 17x0\nend 200\n';
+  const good = 'at 0 tap END\nend 200\n';
+  const why = "2: '17x0' is not frames: MS or MSxCOUNT, each a whole number of 1 or more";
+  const opening = async (name, scenario) => {
+    const keys = deflateRawSync(Buffer.from(scenario)).toString('base64url');
+    await page.evaluate((h) => { location.hash = h; }, `v=1&frame=3&name=${encodeURIComponent(name)}&keys=${keys}`);
+  };
+  // a NUL and a right-to-left override, in a line that refuses the scenario
+  await opening('ev\u202eil\u0000.keys', bad);
+  await page.waitForFunction(() => document.getElementById('notice').textContent.startsWith('Not replayed'));
+  assert.equal(await text('notice'), `Not replayed: ev\\u202eil\\u0000.keys:${why}`);
+  // 300,000 characters, in the status
+  await opening(`\u2067${'x'.repeat(300000)}.keys`, good);
+  await page.waitForFunction(() => window.retinue.frame() === 3);
+  const status = await text('status');
+  assert.ok(status.startsWith(`Paused on \\u2067${'x'.repeat(94)}\u2026: frame 3 of 4 played`), status);
+  // and a file's name given through the face
+  assert.equal(await retinue('replayDriven', 'frames 0\nend 10\n', 'a\u0000\u202eb.keys'),
+    "a\\u0000\\u202eb.keys:1: '0' is not frames: MS or MSxCOUNT, each a whole number of 1 or more");
+  await page.click('#live');
   assert.deepEqual(errors, [], 'nothing thrown in the page');
 });

@@ -116,3 +116,115 @@ test('a replay as fast as it runs shows its progress, and Escape pauses it', asy
   assert.ok(await retinue('resume') > frame, 'and it goes on');
   assert.deepEqual(errors, [], 'nothing thrown in the page');
 });
+
+// ---- one frame, the one shown: the page's indicators watched between each two of its tasks,
+// with long work run a frame a slice, as on a machine so slow that a slice holds one
+
+// Ten seconds, the main menu open from half a second, NUMPAD2 read down in frame 563.
+const ten = 'at 500 tap END\nat 9000 tap NUMPAD2\nend 10000\n';
+const tenKeys = deflateRawSync(Buffer.from(ten)).toString('base64url');
+const pressed = 563;
+
+let slow, slowBrowser;  // a page of its own
+after(() => slowBrowser && slowBrowser.close());
+const watched = (script, arg) => slow.evaluate(script, arg);
+
+// Watches the page between each two of its tasks: a task queued again and again reads the frame
+// that window.retinue names, the status, the timeline, the calls listed once paused and the
+// screen's pixels, and notes where they differ. It can press Escape at its nth task.
+async function watch() {
+  await watched(() => {
+    const w = { tasks: 0, wrong: [], escapeAt: -1, pixels: new Map() };
+    window.watching = w;
+    const status = document.getElementById('status');
+    const timeline = document.getElementById('timeline');
+    const head = document.getElementById('frame-head');
+    const canvas = document.getElementById('screen');
+    const statusFrame = () => {
+      const m = status.textContent.match(/ frame (\d+) of \d+ played/);
+      return m ? Number(m[1]) : /no frame played yet/.test(status.textContent) ? -1 : NaN;
+    };
+    // the screen's pixels, cut down to a sixty-fourth, which is quick to read and still tells
+    // the menu's lines apart
+    const small = document.createElement('canvas');
+    small.width = 64;
+    small.height = 36;
+    const smallCtx = small.getContext('2d', { willReadFrequently: true });
+    const pixels = () => {
+      smallCtx.drawImage(canvas, 0, 0, small.width, small.height);
+      return String(new Uint32Array(smallCtx.getImageData(0, 0, small.width, small.height).data.buffer));
+    };
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      ++w.tasks;
+      const frame = window.retinue.frame();
+      const wrong = (what) => { if (w.wrong.length < 20) w.wrong.push(`task ${w.tasks}, frame ${frame}: ${what}`); };
+      // playing, the status follows ten times a second and the list four: paused, or in long
+      // work, they name the frame shown
+      if (document.getElementById('pause').textContent === 'Resume') {
+        if (statusFrame() !== frame) wrong(`the status says ${status.textContent}`);
+        if (Number(timeline.value) !== Math.max(0, frame)) wrong(`the timeline is on ${timeline.value}`);
+        const calls = window.retinue.calls();
+        if ((calls ? calls.frame : -1) !== frame) wrong(`the calls are of ${calls && calls.frame}`);
+        if (!head.textContent.startsWith(frame < 0 ? '' : `${frame}, at `)) wrong(`the list is of ${head.textContent}`);
+      }
+      const seen = pixels();
+      if (!w.pixels.has(frame)) w.pixels.set(frame, seen);
+      else if (w.pixels.get(frame) !== seen) wrong('the screen shows another frame');
+      if (w.tasks === w.escapeAt) {
+        window.dispatchEvent(new KeyboardEvent('keydown', { code: 'Escape', key: 'Escape' }));
+      }
+      channel.port2.postMessage(0);
+    };
+    channel.port2.postMessage(0);
+  });
+}
+const wrong = () => watched(() => window.watching.wrong);
+const idle = () => slow.waitForFunction(() => document.getElementById('work').hidden &&
+  document.getElementById('pause').textContent === 'Resume');
+
+test('between any two of the page\'s tasks, it names one frame, the one shown, during long work too', async () => {
+  const own = await openPage(distDir);
+  slowBrowser = own.browser;
+  slow = own.page;
+  await slow.evaluate(() => window.retinue.setSliceFrames(1));
+  await watch();
+  // a link opened
+  await watched((h) => { location.hash = h; }, `v=1&frame=600&name=ten.keys&keys=${tenKeys}`);
+  await slow.waitForFunction(() => window.retinue.frame() === 600);
+  await idle();
+  assert.deepEqual(await wrong(), [], 'a link opened');
+  // a step back, which loads the plug-in afresh and runs the frames before
+  assert.equal(await slow.evaluate(() => window.retinue.step(-10)), 590);
+  assert.equal(await slow.evaluate(() => window.retinue.seek(300)), 300);
+  assert.equal(await slow.evaluate(() => window.retinue.step(5)), 305);
+  // a find forward, which goes back to the frame it found from a fresh load
+  assert.equal(await slow.evaluate(() => window.retinue.find('NUMPAD2) = down', 400, 1)), pressed);
+  assert.equal(await slow.evaluate(() => window.retinue.find('NUMPAD2) = down', 600, -1)), pressed);
+  assert.deepEqual(await wrong(), [], 'steps, seeks and finds');
+  assert.ok(await watched(() => window.watching.tasks) > 3000, 'a frame a slice');
+});
+
+test('a find cancelled anywhere resolves to -1 and stands, said so, on a frame of its own way', async () => {
+  const text = 'NUMPAD2) = down';
+  // forward from 400 the find hears 163 frames, then goes to 563 from a fresh load; back from
+  // 600 it hears frames 0 to 599, then goes to 563 again
+  for (const [from, direction, escapeAt] of [[400, 1, 40], [400, 1, 250], [400, 1, 450],
+    [400, 1, 650], [600, -1, 300], [600, -1, 900]]) {
+    const what = `from ${from}, ${direction > 0 ? 'forward' : 'back'}, Escape at task ${escapeAt}`;
+    await slow.evaluate((f) => window.retinue.seek(f), from);
+    const found = await watched(([t, f, d, at]) => {
+      window.watching.escapeAt = window.watching.tasks + at;
+      return window.retinue.find(t, f, d);
+    }, [text, from, direction, escapeAt]);
+    const frame = await slow.evaluate(() => window.retinue.frame());
+    assert.equal(found, -1, what);
+    assert.ok(direction > 0 ? frame >= from : frame <= from, `${what}: stands on ${frame}`);
+    assert.equal(await watched(() => document.getElementById('notice').textContent),
+      `Cancelled finding ${JSON.stringify(text)} ${direction > 0 ? 'after' : 'before'} frame ` +
+      `${from}: paused on frame ${frame}.`, what);
+    assert.equal((await slow.evaluate(() => window.retinue.calls())).frame, frame, what);
+  }
+  assert.deepEqual(await wrong(), []);
+  assert.deepEqual(errors, [], 'nothing thrown in the page');
+});

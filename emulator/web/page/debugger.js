@@ -155,7 +155,7 @@ function pause() {
 function stopPlaying() {
   if (!playing) return;
   playing = false;
-  if (!keptCallsOf(shown()) && !M._retinue_ended()) {
+  if (!keptCallsOf(reached()) && !M._retinue_ended()) {
     M._retinue_keep_calls();
     M._retinue_frame(session.live ? liveNow() : 0);
   }
@@ -194,11 +194,9 @@ async function resume() {
 // frames after it are what was played.
 async function goTo(me, frame, onward = false) {
   const target = onward ? frame : Math.max(0, Math.min(frame, played() - 1));
-  if (session.live && newest() && target < shown()) releaseAll();
+  if (session.live && newest() && target < reached()) releaseAll();
   M._retinue_go(target, onward ? 1 : 0, stepMs);
   await runWork(me, onward ? `stepping to frame ${target}` : `seeking to frame ${target}`);
-  keepTrace(0);
-  showFrame();
 }
 
 // Frame `frame` of what was played since the last fresh load; past the newest, the newest.

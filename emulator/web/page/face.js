@@ -79,7 +79,7 @@ window.retinue = {
   marks: () => fromModule(() => {
     if (!marks) return [];
     takeMarks();
-    return marks.list.map(({ frame, kind, text }) => ({ frame, kind, text }));
+    return marksFrom(0, marks.frames.length).map(({ frame, kind, text }) => ({ frame, kind, text }));
   }, []),
   // The number of the frame shown, at once; -1 before the first.
   frame: () => fromModule(shown, -1),
@@ -89,7 +89,7 @@ window.retinue = {
   link: verb(link),
   // The rest is for the tests, the benchmark and the screenshot.
   // The calls of the frame listed, as the module gives them.
-  calls: () => fromModule(() => JSON.parse(str(M._retinue_calls()) || 'null'), null),
+  calls: () => fromModule(() => (listed ? JSON.parse(listed.text) : null), null),
   // Starts a replay that the caller runs itself: the page's own loop leaves it alone.
   // `scenario` is the file's bytes (a Uint8Array) or a text, `name` its file's name. Resolves
   // to null, or to the line that refuses it.
@@ -113,6 +113,7 @@ window.retinue = {
     do M._retinue_frames(64, bytes);
     while (!M._retinue_ended() && M._retinue_trace_size() < bytes && performance.now() < until);
     const ended = M._retinue_ended() === 1;
+    show();
     const piece = takeTrace(0);
     if (!piece) return { gzip: '', ended };
     const zipped = new Uint8Array(
@@ -152,6 +153,7 @@ window.retinue = {
       took[n] = performance.now() - start;
       M._retinue_trace_taken();
     }
+    show();
     return Array.from(took);
   }, (count, stepMs) => {
     wholeNumber('count', count, 0, limits.stepFrames.value, limits.stepFrames.refusal);
@@ -167,13 +169,19 @@ window.retinue = {
     return { intervals, work: took };
   }, (ms) => wholeNumber('ms', ms, 0, 3600000)),
   // The view of the world that the panel lays out, and the plug-in's faults so far.
-  view: () => fromModule(() => JSON.parse(str(M._retinue_panel())).world, null),
+  view: () => fromModule(() => (panelShown ? JSON.parse(panelShown).world : null), null),
   // How many bytes of gzipped trace the page keeps, from the next piece on.
   setTraceBudget: verb((bytes) => {
     traceBudget = bytes;
   }, (bytes) => wholeNumber('bytes', bytes, 1)),
-  faults: () => fromModule(() => JSON.parse(str(M._retinue_panel())).faults, []),
-  screen: () => fromModule(() => JSON.parse(str(M._retinue_screen())), null),
+  faults: () => fromModule(() => (panelShown ? JSON.parse(panelShown).faults : []), []),
+  // The screen shown, as the module gives its draws.
+  screen: () => fromModule(() => JSON.parse(drawn), null),
+  // The most frames a slice of long work runs before the page is handed back to the browser,
+  // as on a machine that slow; 0 for as many as a slice's time takes.
+  setSliceFrames: verb((frames) => {
+    sliceFrames = frames;
+  }, (frames) => wholeNumber('frames', frames, 0, limits.stepFrames.value)),
   // The module's memory, in bytes: as much as it has ever needed at once, as it never shrinks.
   memory: () => fromModule(() => M.HEAPU8.length, 0),
   // A real failure inside the module in its next frame, for the tests: it runs out of memory

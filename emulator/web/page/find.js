@@ -10,8 +10,8 @@ const findNote = document.getElementById('find-note');
 
 // The frame after `from` (the frame shown once paused, when undefined) whose calls hold `text`
 // (`direction` 1), or the last before it (-1): resolves to it, shown, or to -1, with nothing
-// moved unless the find was cancelled, which stops it on the frame reached, as other long work
-// stops.
+// moved. Cancelled, it resolves to -1 and stops on the frame its search reached, never before
+// `from` going forward nor after it going back.
 function find(text, from, direction) {
   return exclusive(async (me) => {
     if (session.driven) return -1;
@@ -24,8 +24,6 @@ function find(text, from, direction) {
     const begun = withBytes(text, (ptr, size) => M._retinue_find(ptr, size, from, direction));
     if (!begun) throw new RangeError(`text: ${str(M._retinue_error())}`);
     await runWork(me, `finding ${described(text)} ${where}`);
-    keepTrace(0);
-    showFrame();
     const found = M._retinue_found();
     if (found >= 0) {
       say('');

@@ -15,7 +15,30 @@ function readLimits(json) {
   }
 }
 
-// A value as a refusal names it: never its own text at length, nor a conversion that may throw.
+// The characters that would hide, or reorder, what a text shows: controls, format characters
+// (the bidirectional overrides and isolates among them), lone surrogates and the line and
+// paragraph separators.
+const unseen = /[\p{Cc}\p{Cf}\p{Cs}\p{Zl}\p{Zp}]/u;
+const escapedChar = (c) => {
+  const code = c.codePointAt(0);
+  return code > 0xffff ? `\\u{${code.toString(16)}}` : `\\u${code.toString(16).padStart(4, '0')}`;
+};
+
+// A name from outside the page (a link's, a file's) as the page shows it: the characters that
+// would hide or reorder what follows as escapes (\u202e), and no longer than `most` characters,
+// cut short with an ellipsis.
+function visibleName(name, most = 100) {
+  let out = '';
+  for (const c of name) {  // by code point: a surrogate pair stays whole
+    const shown = unseen.test(c) ? escapedChar(c) : c;
+    if (out.length + shown.length > most) return `${out}\u2026`;
+    out += shown;
+  }
+  return out;
+}
+
+// A value as a refusal names it: never its own text at length, nor a conversion that may throw;
+// a text quoted, with what would hide or reorder it escaped.
 function described(value) {
   switch (typeof value) {
     case 'number':
@@ -23,7 +46,8 @@ function described(value) {
     case 'undefined':
       return String(value);
     case 'string':
-      return value.length > 40 ? `a text of ${value.length} characters` : JSON.stringify(value);
+      return value.length > 40 ? `a text of ${value.length} characters` :
+        JSON.stringify(value).replace(new RegExp(unseen, 'gu'), escapedChar);
     case 'symbol':
       return 'a symbol';
     case 'bigint':

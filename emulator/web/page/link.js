@@ -10,17 +10,16 @@ function scenarioBytes() {
 // the name a saved scenario goes by, and a link's: the replay's file, or play.keys
 const scenarioName = () => (session.live ? `${session.name}.keys` : session.file);
 
-on(document.getElementById('save-scenario'), 'click', () => {
+function saveScenario() {
   if (!M) return;
   download(new Blob([scenarioBytes()], { type: 'text/plain' }), scenarioName());
-});
+}
+on(document.getElementById('save-scenario'), 'click', saveScenario);
 
 // The link carries its version, the frame shown, the scenario's name and the scenario deflated,
 // in base64 for a URL, after the '#', which no server sees: #v=1&frame=N&name=NAME&keys=DATA.
 // A link of before versions, without v, is of version 1.
 const linkVersion = '1';
-// the longest address Chromium opens: 2 MB
-const longestLink = 2 * 1024 * 1024;
 
 function base64url(bytes) {
   const parts = [];
@@ -45,16 +44,24 @@ async function link() {
   return `${address}#${where}&keys=${base64url(new Uint8Array(zipped))}`;
 }
 
+// Share hands out a link no longer than every browser the page is tested in opens in a few
+// seconds (the shared-link-bytes limit); past it, it says why and offers the scenario as a file.
+// The focus stays where it was, so the page's keys work on: the field selects its link once it
+// is clicked.
 const linkField = document.getElementById('link');
+const shareInstead = document.getElementById('share-instead');
 on(document.getElementById('share'), 'click', async () => {
   if (!M) return;
   const address = await link();
-  linkField.value = address;
-  linkField.hidden = false;
-  linkField.select();
-  if (address.length > longestLink) {
-    say(`The link is ${megabytes(address.length)}, more than the 2 MB that Chromium opens: ` +
-        'save what was played as a scenario instead.');
+  const long = address.length > limits.sharedLinkBytes.value;
+  linkField.hidden = long;
+  linkField.value = long ? '' : address;
+  shareInstead.hidden = !long;
+  if (long) {
+    shareInstead.textContent = `Save ${scenarioName()}`;
+    say(`Not shared: ${limits.sharedLinkBytes.refusal(
+      `the link of ${address.length.toLocaleString('en')} bytes`)}, the most that every ` +
+        'browser opens in a few seconds. Save what was played as a .keys file instead.');
     return;
   }
   say('');
@@ -65,6 +72,8 @@ on(document.getElementById('share'), 'click', async () => {
     // from file:// a browser may keep the clipboard to itself: the field holds the link
   }
 });
+on(linkField, 'focus', () => linkField.select());
+on(shareInstead, 'click', saveScenario);
 
 // `bytes` inflated, or null once they pass `limit`: the input goes in a little at a time, so
 // the unpacking stops near the limit however far the bytes would unpack, and the page is handed
@@ -114,7 +123,8 @@ async function inflated(bytes, limit) {
 async function openLink(hash) {
   const where = new URLSearchParams(hash.replace(/^#/, ''));
   if (!where.has('keys')) return;
-  const name = fileOf(where.get('name') || '') || 'link.keys';
+  const given = fileOf(where.get('name') || '') || 'link.keys';
+  const name = visibleName(given);
   const refuse = (why) => say(`Not replayed: ${name}: ${why}`);
   const version = where.get('v') ?? linkVersion;
   if (version !== linkVersion) {
@@ -139,14 +149,18 @@ async function openLink(hash) {
     return;
   }
   await exclusive(async (me) => {
-    if (!replayOrSay(bytes, name)) return;
+    if (!replayOrSay(bytes, given)) return;
     // the frames before the one shared run untraced, as a seek runs them: a ten-minute session
     // opens in a second, where tracing and gzipping its gigabyte of trace took twenty
     playing = false;
+    showStatus();
     M._retinue_open_at(frame);
     await runWork(me, `opening the link at frame ${frame}`);
-    keepTrace(0);
-    showFrame();
+    // a frame past the end opens on the last, traced from there
+    if (!me.cancelled && shown() !== frame) {
+      say(`Opened ${session.file} on frame ${shown()}, its last: the link's frame ${frame} ` +
+          'lies past its end.');
+    }
   });
 }
 on(window, 'hashchange', () => M && openLink(location.hash));

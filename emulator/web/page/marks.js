@@ -4,8 +4,13 @@
 // kind; the marks that fall on one column of a few pixels are drawn as one. Hovered, a column
 // says what its marks are; clicked, it goes to the frame of its first.
 //
-// Live play keeps its frame rate however many marks there are: a new mark is drawn alone, and
-// the whole strip again only once the timeline has grown enough to move a mark by a pixel.
+// Live play keeps its frame rate however many marks there are, up to the marks limit: a new mark
+// is drawn alone, and the whole strip again only once the timeline has grown enough to move a
+// mark by a pixel, column by column, each found by a binary search of the marks, so that it
+// costs the columns drawn, not the marks. The page holds of each mark its frame and kind alone,
+// in typed arrays, which the browser's collector never walks: a quarter million objects, or
+// arrays that long, had it stop the page for 20 to 80 ms now and then. Their texts stay in the
+// module.
 
 // by the kinds' names as the module gives them, in the order the legend lists them
 const markColours = {
@@ -27,23 +32,59 @@ const legend = document.getElementById('legend');
 let stripBox = markStrip.getBoundingClientRect();
 new ResizeObserver(([entry]) => { stripBox = entry.contentRect; }).observe(markStrip);
 
-// {list: [{frame, ms, kind, text}] in frame order, dropped, columns: Map column -> {count,
-// kind, first}, span: the frames the strip was last drawn for, drawnAt: when}
+const markKinds = Object.keys(markColours);  // a kind's number, as the page holds it
+
+// Numbers in a typed array that doubles as they come: `at` holds the first `length` of them.
+class Numbers {
+  constructor(Type) {
+    this.at = new Type(256);
+    this.length = 0;
+  }
+
+  push(value) {
+    if (this.length === this.at.length) {
+      const grown = new this.at.constructor(this.at.length * 2);
+      grown.set(this.at);
+      this.at = grown;
+    }
+    this.at[this.length++] = value;
+  }
+}
+
+// {frames, kinds: of each mark, in frame order, its frame and its kind's number; byKind: the
+// frames of each kind's marks, in order; dropped; columns: Map column -> {count, kind, first};
+// span: the frames the strip was last drawn for; drawnAt: when}
 let marks = null;
 
 function freshMarks() {
-  marks = { list: [], dropped: 0, columns: new Map(), span: -1, drawnAt: -Infinity };
+  marks = { frames: new Numbers(Float64Array), kinds: new Numbers(Uint8Array),
+            byKind: markKinds.map(() => new Numbers(Float64Array)), dropped: 0,
+            columns: new Map(), span: -1, drawnAt: -Infinity };
   markCtx.clearRect(0, 0, markStrip.width, markStrip.height);
   markTip.hidden = true;
   showLegend();
+}
+
+// The marks from the `from`th on, at most `count` of them, as the module words them:
+// [{frame, ms, kind, text}].
+function marksFrom(from, count) {
+  return JSON.parse(str(M._retinue_marks(from, count)));
 }
 
 // Takes the marks made since the last look, and draws them.
 function takeMarks(now = performance.now()) {
   const count = M._retinue_marks_count();
   const dropped = M._retinue_marks_dropped();
-  const from = marks.list.length;
-  if (count > from) for (const m of JSON.parse(str(M._retinue_marks(from)))) marks.list.push(m);
+  const from = marks.frames.length;
+  if (count > from) {
+    for (const m of marksFrom(from, count - from)) {
+      let kind = markKinds.indexOf(m.kind);
+      if (kind < 0) kind = markKinds.push(m.kind) - 1;  // drawn white
+      marks.frames.push(m.frame);
+      marks.kinds.push(kind);
+      (marks.byKind[kind] || (marks.byKind[kind] = new Numbers(Float64Array))).push(m.frame);
+    }
+  }
   if (count !== from || dropped !== marks.dropped) {
     marks.dropped = dropped;
     showLegend();
@@ -51,20 +92,22 @@ function takeMarks(now = performance.now()) {
   drawMarks(from, now);
 }
 
+// the kinds, each with its colour, and the count, which alone changes as marks come
+const legendCount = element('span', 'count');
+legend.replaceChildren(...Object.entries(markColours).map(([kind, colour]) => {
+  const swatch = element('span', 'swatch');
+  swatch.style.background = colour;
+  const item = element('span', 'kind');
+  item.append(swatch, kind);
+  return item;
+}), legendCount);
+
 function showLegend() {
-  const out = Object.entries(markColours).map(([kind, colour]) => {
-    const swatch = element('span', 'swatch');
-    swatch.style.background = colour;
-    const item = element('span', 'kind');
-    item.append(swatch, kind);
-    return item;
-  });
-  let count = plural(marks ? marks.list.length : 0, 'mark');
+  let count = plural(marks ? marks.frames.length : 0, 'mark');
   if (marks && marks.dropped) {
     count += `; ${limits.marks.refusal(`${marks.dropped} more not kept`)}`;
   }
-  out.push(element('span', 'count', count));
-  legend.replaceChildren(...out);
+  setText(legendCount, count);
 }
 
 // The strip's geometry in its pixels: the frames it spans, and where frame 0 and the last sit.
@@ -95,29 +138,75 @@ function drawMarks(from, now) {
   const scale = markScale();
   // the last frame moves furthest as the span grows: by this many pixels
   const moved = marks.span < 0 ? Infinity : scale.width * (1 - marks.span / scale.span);
+  let changed;
   if (whole || (Math.abs(moved) >= 1 && now - marks.drawnAt >= 100)) {
-    marks.columns.clear();
     marks.span = scale.span;
     marks.drawnAt = now;
+    marks.columns = columnsOf(scale);
     markCtx.clearRect(0, 0, w, h);
-    from = 0;
-  } else if (from >= marks.list.length) {
+    changed = marks.columns.keys();
+  } else if (from >= marks.frames.length) {
     return;
+  } else {
+    changed = addColumns(from, { ...scale, span: marks.span });
   }
-  const drawnScale = { ...scale, span: marks.span };
+  drawColumns(changed, h);
+}
+
+// The columns of every mark at `scale`: a column's marks lie together, in frame order, so each
+// column's last is found by a binary search, and the weightiest kind among them by one in each
+// kind's frames, weightiest first.
+function columnsOf(scale) {
+  const { at: frames, length } = marks.frames;
+  const kinds = markKinds.map((_, k) => k).sort((a, b) => weightOf(b) - weightOf(a));
+  const firstAtOrAfter = ({ at: sorted, length: end }, frame) => {
+    let lo = 0, hi = end;
+    while (lo < hi) {
+      const mid = (lo + hi) >> 1;
+      if (sorted[mid] < frame) lo = mid + 1; else hi = mid;
+    }
+    return lo;
+  };
+  const columns = new Map();
+  for (let first = 0; first < length;) {
+    const c = columnOf(frames[first], scale);
+    let lo = first + 1, hi = length;  // the first mark past column c
+    while (lo < hi) {
+      const mid = (lo + hi) >> 1;
+      if (columnOf(frames[mid], scale) <= c) lo = mid + 1; else hi = mid;
+    }
+    const from = frames[first], to = frames[lo - 1];
+    const kind = kinds.find((k) => {
+      const sorted = marks.byKind[k];
+      const at = sorted ? firstAtOrAfter(sorted, from) : 0;
+      return sorted && at < sorted.length && sorted.at[at] <= to;
+    });
+    columns.set(c, { count: lo - first, kind, first });
+    first = lo;
+  }
+  return columns;
+}
+
+// Adds the marks from the `from`th on to the columns drawn at `scale`; the columns they changed.
+function addColumns(from, scale) {
   const changed = new Set();
-  for (let i = from; i < marks.list.length; ++i) {
-    const m = marks.list[i];
-    const c = columnOf(m.frame, drawnScale);
+  for (let i = from; i < marks.frames.length; ++i) {
+    const kind = marks.kinds.at[i];
+    const c = columnOf(marks.frames.at[i], scale);
     const column = marks.columns.get(c);
     if (!column) {
-      marks.columns.set(c, { count: 1, kind: m.kind, first: i });
+      marks.columns.set(c, { count: 1, kind, first: i });
     } else {
       ++column.count;
-      if (markWeights[m.kind] > markWeights[column.kind]) column.kind = m.kind;
+      if (weightOf(kind) > weightOf(column.kind)) column.kind = kind;
     }
     changed.add(c);
   }
+  return changed;
+}
+
+function drawColumns(changed, h) {
+  const ratio = window.devicePixelRatio || 1;
   const cw = markColumn * ratio;
   for (const c of changed) {
     const column = marks.columns.get(c);
@@ -125,40 +214,42 @@ function drawMarks(from, now) {
     const tall = column.count > 1 ? h : Math.round(h * 0.7);
     const wide = column.count > 1 ? cw - ratio : Math.max(1, Math.round(cw / 2));
     markCtx.clearRect(c * cw, 0, cw, h);
-    markCtx.fillStyle = markColours[column.kind] || '#ffffff';
+    markCtx.fillStyle = markColours[markKinds[column.kind]] || '#ffffff';
     markCtx.fillRect(c * cw + (cw - wide) / 2, h - tall, wide, tall);
   }
 }
 
-// The marks of the column under `x`, a CSS pixel of the strip, as it was last drawn, or of a
-// column beside it when it has none. A column's marks lie together, as they are in frame order.
-function marksAt(x) {
+const weightOf = (kind) => markWeights[markKinds[kind]] ?? -1;
+
+// The column under `x`, a CSS pixel of the strip, as it was last drawn, or one beside it when it
+// has none: {first, count}, its marks lying together, as they are in frame order; null for none.
+function columnAt(x) {
   const c = Math.floor(x / markColumn);
   for (const near of [c, c - 1, c + 1]) {
     const column = marks.columns.get(near);
-    if (column) return marks.list.slice(column.first, column.first + column.count);
+    if (column) return column;
   }
-  return [];
+  return null;
 }
 
 function markText(m) {
   return `frame ${m.frame}, ${seconds(m.ms)}: ${m.text}`;
 }
 
-markStrip.addEventListener('pointermove', (e) => {
-  if (!marks) return;
-  const at = marksAt(e.offsetX);
-  markTip.hidden = at.length === 0;
-  if (!at.length) return;
-  const lines = at.slice(0, tipMarks).map(markText);
-  if (at.length > tipMarks) lines.push(`and ${at.length - tipMarks} more`);
-  markTip.textContent = at.length > 1 ? `${at.length} marks:\n${lines.join('\n')}` : lines[0];
+on(markStrip, 'pointermove', (e) => {
+  if (!marks || !M) return;
+  const at = columnAt(e.offsetX);
+  markTip.hidden = !at;
+  if (!at) return;
+  const lines = marksFrom(at.first, Math.min(at.count, tipMarks)).map(markText);
+  if (at.count > tipMarks) lines.push(`and ${at.count - tipMarks} more`);
+  markTip.textContent = at.count > 1 ? `${at.count} marks:\n${lines.join('\n')}` : lines[0];
   const room = markStrip.clientWidth - markTip.offsetWidth;
   markTip.style.left = `${Math.max(0, Math.min(room, e.offsetX - markTip.offsetWidth / 2))}px`;
 });
 markStrip.addEventListener('pointerleave', () => { markTip.hidden = true; });
 on(markStrip, 'click', (e) => {
   if (!M || !marks || session.driven) return undefined;
-  const at = marksAt(e.offsetX);
-  return at.length ? seek(at[0].frame) : undefined;
+  const at = columnAt(e.offsetX);
+  return at ? seek(marks.frames.at[at.first]) : undefined;
 });

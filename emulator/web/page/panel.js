@@ -21,7 +21,9 @@ function element(tag, className, text) {
 // out and words none of it. Its no-break spaces keep a name with its value, as in the terminal.
 // Paused on a frame, what the frame changed is marked: the view before it comes with the view
 // after, line for line and ped for ped.
+let panelShown = null;  // the panel's JSON as last laid out, which window.retinue gives
 function showPanel(json) {
+  panelShown = json;
   const { world: w, before, faults } = JSON.parse(json);
   const was = playing ? null : before;
   const mark = (className, now, then) =>

@@ -26,15 +26,19 @@ function fitCanvas() {
   if (canvas.width !== w || canvas.height !== h) {
     canvas.width = overlay.width = w;
     canvas.height = overlay.height = h;
-    drawn = null;
+    if (drawn !== null) paint(drawn);
     showPlace();
   }
 }
 
-let drawn = null;  // the screen text last drawn
+let drawn = null;  // the screen text last drawn: the frame shown's, which window.retinue gives
 function drawScreen(text) {
   if (text === drawn) return;
   drawn = text;
+  paint(text);
+}
+
+function paint(text) {
   const screen = JSON.parse(text);
   const W = screen.width, H = screen.height;
   ctx.setTransform(1, 0, 0, 1, 0, 0);

@@ -4,38 +4,41 @@
 let session = null;       // {live, file, name, started, speed, driven, fastFrom}
 let panelVersion = -1;
 
+// Once the module has loaded the plug-in afresh: nothing played yet is shown.
 function fresh() {
   freshTrace();
   lastStatus = 0;
   panelVersion = -1;
-  drawn = null;
   releaseAll();
   freshFrames();
   freshMarks();
   showFindNote('');
+  show();
 }
 
 function startLive() {
-  fresh();
   M._retinue_live(12345678);
+  fresh();
   // the first frame, at virtual time 0, is the next animation frame
   session = { live: true, name: 'play', started: null };
   showStatus();
 }
 
-// The name of the file at `path`, as the status shows it.
+// The name of the file at `path`, as given.
 const fileOf = (path) => path.replace(/^.*[\\/]/, '');
 
 // Returns null, or why the scenario is not one. `scenario` is the file's bytes, read as
-// `retinue-host run` reads them, or a text of the page's own; `name` names a file.
+// `retinue-host run` reads them, or a text of the page's own; `name` names a file, and is
+// shown as visibleName words it.
 function startReplay(scenario, name, speed) {
   const bytes = typeof scenario === 'string' ? new TextEncoder().encode(scenario) : scenario;
-  if (bytes.length > limits.scenarioBytes.value) return limits.scenarioBytes.refusal(name);
+  const shownName = visibleName(name);
+  if (bytes.length > limits.scenarioBytes.value) return limits.scenarioBytes.refusal(shownName);
   const ok = withBytes(bytes, (textPtr, size) =>
-    withBytes(name, (namePtr) => M._retinue_replay(textPtr, size, namePtr)));
+    withBytes(shownName, (namePtr) => M._retinue_replay(textPtr, size, namePtr)));
   if (!ok) return str(M._retinue_error());
   fresh();
-  const file = fileOf(name);
+  const file = visibleName(fileOf(name));
   const base = file.replace(/\.keys$/, '');  // as the downloads are named
   const started = performance.now();
   session = { live: false, file, name: base, started, speed, fastFrom: started };
@@ -56,26 +59,34 @@ function seconds(ms) {
   return (ms / 1000).toFixed(1) + ' s';
 }
 
-// The frame shown, and the frames played since the last fresh load, which seek reaches.
-const shown = () => M._retinue_shown();
+// What the page shows: the frame drawn on the screen, and the session as it stood then, which
+// the status, the timeline and window.retinue say. Long work runs other frames in the module
+// meanwhile; the page goes on showing this one until the work shows the frame it ends on, so
+// between any two of the page's tasks they all name one frame.
+let view = null;  // {frame, played, elapsed, tick, faults, ended}
+
+// The frame shown, -1 before the first; the module's frames played since the last fresh load,
+// which seek reaches, and the frame it stands on, which long work moves.
+const shown = () => (view ? view.frame : -1);
 const played = () => M._retinue_played();
-const newest = () => shown() === played() - 1;
+const reached = () => M._retinue_shown();
+const newest = () => reached() === played() - 1;
 
 // The status line, at most ten times a second, unless `now` is 0.
 function showStatus(now = 0) {
   if (now && now - lastStatus < 100) return;
   lastStatus = now;
-  const elapsed = M._retinue_elapsed();
-  const ended = M._retinue_ended();
+  const { frame, played: count, elapsed, tick, faults, ended } = view;
+  const last = frame === count - 1;
   const what = session.live ? (playing ? 'Playing' : 'Paused') :
-    ended && newest() ? `Replayed ${session.file}:` :
+    ended && last ? `Replayed ${session.file}:` :
       `${playing && !ended ? 'Replaying' : 'Paused on'} ${session.file}:`;
-  setText(status, played() === 0 ? `${what.replace(/:$/, '')}: no frame played yet` :
-    `${what} frame ${shown()} of ${played()} played, ` +
-    `${seconds(elapsed)} of virtual time, tick count ${M._retinue_tick()}` +
-    (M._retinue_fault_count() ? `, ${M._retinue_fault_count()} faults` : ''));
+  setText(status, count === 0 ? `${what.replace(/:$/, '')}: no frame played yet` :
+    `${what} frame ${frame} of ${count} played, ` +
+    `${seconds(elapsed)} of virtual time, tick count ${tick}` +
+    (faults ? `, ${faults} faults` : ''));
   showTraceSize();
-  showTimeline();
+  showTimeline(last);
 }
 
 function showTraceSize() {
@@ -91,18 +102,23 @@ function showTraceSize() {
 
 const timeline = document.getElementById('timeline');
 const pauseButton = document.getElementById('pause');
-function showTimeline() {
-  const max = String(Math.max(0, played() - 1));
+function showTimeline(last) {
+  const max = String(Math.max(0, view.played - 1));
   if (timeline.max !== max) timeline.max = max;
-  const value = String(shown());
+  const value = String(Math.max(0, view.frame));
   if ((!dragging || playing) && timeline.value !== value) timeline.value = value;
   setText(pauseButton, playing ? 'Pause' : 'Resume');
   // keys reach the plug-in at the newest frame of live play only
-  keypad.classList.toggle('off', !session.live || !newest());
+  keypad.classList.toggle('off', !session.live || !last);
 }
 
+// Shows the frame the module stands on: its screen, and its world when that may have changed.
 function show() {
   drawScreen(str(M._retinue_screen()));
+  view = {
+    frame: reached(), played: played(), elapsed: M._retinue_elapsed(), tick: M._retinue_tick(),
+    faults: M._retinue_fault_count(), ended: M._retinue_ended() === 1,
+  };
   const version = M._retinue_panel_version();
   if (version !== panelVersion) {
     panelVersion = version;
@@ -110,7 +126,7 @@ function show() {
   }
 }
 
-// Everything about the frame shown, at once: after a pause, a step or a seek.
+// Everything about the frame the module stands on, at once: after a pause, a step or a seek.
 function showFrame() {
   panelVersion = -1;  // drawn while playing, the panel had no marks
   show();
@@ -136,25 +152,23 @@ function animate(now) {
   fitCanvas();
   const listDue = now - listedAt >= listEveryMs;
   let kept = false;
-  let still = false;
+  let ran = false;  // frames were run, to be shown
   if (session.driven) {
     // a test or the benchmark runs the frames and takes the trace
   } else if (pendingSeek !== null) {
     const frame = pendingSeek;
     pendingSeek = null;
     quietly(() => seek(frame));
-  } else if (work) {
+  } else if (work || !playing) {
     // long work runs the frames, and shows its progress: the screen and the status stay on the
-    // frame shown as it began, until it shows the frame it ends on
-    still = true;
-  } else if (!playing) {
-    still = true;  // paused: the frame shown stays, drawn already unless the canvas changed
+    // frame shown as it began, until it shows the frame it ends on; paused, the frame stays
   } else if (session.live) {
     // the virtual clock follows the wall clock: this frame starts when it is shown
     if (session.started === null) session.started = now;
     if (listDue) M._retinue_keep_calls();
     M._retinue_frame(Math.max(0, Math.floor(now - session.started)));
     kept = listDue;
+    ran = true;
   } else if (!M._retinue_ended()) {
     if (session.speed === 0) {
       // at most a megabyte of trace, or a slice of time, an animation frame, and none while
@@ -180,6 +194,7 @@ function animate(now) {
       M._retinue_frame(0);
     }
     kept = listDue || M._retinue_ended();
+    ran = true;
   }
   // a replay played to its end stands paused there
   if (playing && !session.live && M._retinue_ended() && newest()) playing = false;
@@ -190,7 +205,7 @@ function animate(now) {
   // the trace is taken in quarter megabytes: a bigger piece at once makes a frame stutter;
   // paused, or at a replay's end, the rest is taken, so the frames kept are said as they stand
   if (!session.driven && !work) keepTrace(playing ? 1 << 18 : 0);
-  if (!still || drawn === null) show();
+  if (ran) show();
   if (kept) showCalls();
   if (!work) showStatus(now);
   takeMarks(now);
@@ -233,7 +248,7 @@ on(document.getElementById('keys-file'), 'change', async (e) => {
   if (!file || !M) return;
   // refused before it is read, as a file this large can't be a session's
   if (file.size > limits.scenarioBytes.value) {
-    say(`Not replayed: ${limits.scenarioBytes.refusal(file.name)}`);
+    say(`Not replayed: ${limits.scenarioBytes.refusal(visibleName(file.name))}`);
     return;
   }
   // its bytes as they are, as retinue-host run reads them: Blob.text() would decode them,
@@ -242,7 +257,7 @@ on(document.getElementById('keys-file'), 'change', async (e) => {
   try {
     bytes = new Uint8Array(await file.arrayBuffer());
   } catch (error) {
-    say(`Not replayed: ${file.name}: cannot be read`);
+    say(`Not replayed: ${visibleName(file.name)}: cannot be read`);
     return;
   }
   await exclusive(() => replayOrSay(bytes, file.name));

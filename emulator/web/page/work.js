@@ -6,6 +6,7 @@
 // reached, shown with its calls.
 
 const sliceMs = 20;           // the longest the page is kept from the browser at a time
+let sliceFrames = 0;          // for the tests: the most frames a slice runs, 0 for no bound
 const progressAfterMs = 500;
 const zippingAtMost = 16 << 20;  // trace waiting to be gzipped before the work waits for it
 
@@ -41,8 +42,9 @@ function handBack() {
   });
 }
 
-// Runs the work begun in the module (retinue_go, retinue_open_at) to its end, or, cancelled,
-// to the frame reached. `what` says what it does, as its progress shows it.
+// Runs the work begun in the module (retinue_go, retinue_open_at, retinue_find) to its end, or,
+// cancelled, to the frame reached, and shows the frame it ends on, with its calls. `what` says
+// what it does, as its progress shows it.
 async function runWork(me, what) {
   const module = M;
   const total = M._retinue_work_left();
@@ -50,17 +52,21 @@ async function runWork(me, what) {
   let chunk = 16;  // frames between looks at the clock, fitted to the frames' pace
   while (M._retinue_work_left() > 0) {
     const slice = performance.now();
+    let ran = 0;
     do {
       if (me.cancelled) M._retinue_cancel();
       const before = performance.now();
-      M._retinue_work(chunk, 1 << 18);
+      const frames = sliceFrames ? Math.min(chunk, sliceFrames - ran) : chunk;
+      M._retinue_work(frames, 1 << 18);
+      ran += frames;
       const took = performance.now() - before;
       if (took < sliceMs / 8) chunk = Math.min(chunk * 2, 1 << 16);
       else if (took > sliceMs / 2) chunk = Math.max(chunk >> 1, 1);
       keepTrace(1 << 18);
-    } while (M._retinue_work_left() > 0 && performance.now() - slice < sliceMs);
-    // the frame reached is shown before the browser has the page again, so that nothing sees
-    // the module's frame ahead of the page's
+    } while (M._retinue_work_left() > 0 && performance.now() - slice < sliceMs &&
+             (!sliceFrames || ran < sliceFrames));
+    // the frame reached is shown before the browser has the page again: until then the page
+    // shows the frame it showed as the work began
     if (M._retinue_work_left() === 0) break;
     if (performance.now() - start >= progressAfterMs) {
       showProgress(me.cancelled ? `${what}, stopping` : what,
@@ -71,6 +77,8 @@ async function runWork(me, what) {
     if (M !== module) throw failure;  // the module failed meanwhile
   }
   showProgress(null);
+  keepTrace(0);
+  showFrame();
   if (me.cancelled === 'asked') say(`Cancelled ${what}: paused on frame ${shown()}.`);
 }
 
